@@ -1,0 +1,27 @@
+# make test: install what is missing, build, run every test.
+# make demo: install what is missing, build, play the demo character.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+TOOLCHAIN := cmake/i686-w64-mingw32.cmake
+
+.PHONY: all deps configure build test demo clean
+
+all: build
+
+deps:
+	bash scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=$(TOOLCHAIN) -DCMAKE_BUILD_TYPE=Release
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	bash scripts/run-tests.sh $(BUILD)
+
+demo: build
+	bash scripts/demo.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

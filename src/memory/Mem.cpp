@@ -1,0 +1,154 @@
+// Routing of allocations to the five managers by size class, and release by
+// ownership.
+#include "Mem.h"
+
+#include "LargeMemManager.h"
+#include "MemManager.h"
+#include "util/Alert.h"
+
+#include <new>
+#include <stdlib.h>
+#include <string.h>
+
+CMemManager* g_pMemManager2K;
+CMemManager* g_pMemManager64K;
+CMemManager* g_pMemManager256K;
+CMemManager* g_pMemManager2M;
+CLargeMemManager* g_pLargeMemManager;
+
+static thread_local DWORD g_dwAllocTag;
+
+namespace
+{
+
+const char* const MEM_UNIT = "memory\\Mem.cpp";
+const int MEM_FREE_UNOWNED_LINE = 121;
+
+const DWORD POOL_BLOCK_2K = 2048;
+const DWORD POOL_BLOCK_64K = 65536;
+const DWORD POOL_BLOCK_256K = 262144;
+const DWORD POOL_BLOCK_2M = 2097152;
+
+// The managers themselves live on the runtime heap: they cannot come from
+// themselves.
+template <class T> T* NewManager()
+{
+    void* p = malloc(sizeof(T));
+    return p ? new (p) T : nullptr;
+}
+
+template <class T> void DeleteManager(T*& p)
+{
+    if (p)
+    {
+        p->~T();
+        free(p);
+        p = nullptr;
+    }
+}
+
+CMemManager* PoolFor(DWORD dwSize)
+{
+    if (dwSize < MEM_CLASS_2K_BELOW)
+        return g_pMemManager2K;
+    if (dwSize < MEM_CLASS_64K_BELOW)
+        return g_pMemManager64K;
+    if (dwSize < MEM_CLASS_256K_BELOW)
+        return g_pMemManager256K;
+    if (dwSize < MEM_CLASS_2M_BELOW)
+        return g_pMemManager2M;
+    return nullptr;
+}
+
+} // namespace
+
+bool MemInit()
+{
+    g_pMemManager2K = NewManager<CMemManager>();
+    g_pMemManager64K = NewManager<CMemManager>();
+    g_pMemManager256K = NewManager<CMemManager>();
+    g_pMemManager2M = NewManager<CMemManager>();
+    g_pLargeMemManager = NewManager<CLargeMemManager>();
+
+    return g_pMemManager2K && g_pMemManager2K->Init(POOL_BLOCK_2K) && g_pMemManager64K &&
+           g_pMemManager64K->Init(POOL_BLOCK_64K) && g_pMemManager256K &&
+           g_pMemManager256K->Init(POOL_BLOCK_256K) && g_pMemManager2M &&
+           g_pMemManager2M->Init(POOL_BLOCK_2M) && g_pLargeMemManager &&
+           g_pLargeMemManager->Init();
+}
+
+void MemShutdown()
+{
+    CMemManager* const apPools[] = {g_pMemManager2K, g_pMemManager64K, g_pMemManager256K,
+                                    g_pMemManager2M};
+    for (CMemManager* p : apPools)
+        p->Dump();
+    g_pLargeMemManager->Dump();
+    for (CMemManager* p : apPools)
+        p->Release();
+    g_pLargeMemManager->Release();
+
+    DeleteManager(g_pMemManager2K);
+    DeleteManager(g_pMemManager64K);
+    DeleteManager(g_pMemManager256K);
+    DeleteManager(g_pMemManager2M);
+    DeleteManager(g_pLargeMemManager);
+}
+
+void* MemAlloc(DWORD dwSize)
+{
+    const DWORD dwTag = g_dwAllocTag;
+    g_dwAllocTag = 0;
+    CMemManager* pPool = PoolFor(dwSize);
+    return pPool ? pPool->Alloc(dwSize, dwTag) : g_pLargeMemManager->Alloc(dwSize, dwTag);
+}
+
+void MemFree(void* p)
+{
+    CMemManager* const apPools[] = {g_pMemManager2K, g_pMemManager64K, g_pMemManager256K,
+                                    g_pMemManager2M};
+    for (CMemManager* pPool : apPools)
+    {
+        if (pPool->Owns(p))
+        {
+            pPool->Free(p);
+            return;
+        }
+    }
+    if (g_pLargeMemManager->Owns(p))
+    {
+        g_pLargeMemManager->Free(p);
+        return;
+    }
+    AssertFailed(MEM_UNIT, MEM_FREE_UNOWNED_LINE, "0");
+}
+
+void MemFreeSized(void* p, DWORD dwSize)
+{
+    CMemManager* pPool = PoolFor(dwSize);
+    if (pPool)
+        pPool->Free(p);
+    else
+        g_pLargeMemManager->Free(p);
+}
+
+void MemSetAllocTag(DWORD dwTag)
+{
+    if (g_dwAllocTag == 0)
+        g_dwAllocTag = dwTag;
+}
+
+DWORD MemGetAllocTag()
+{
+    return g_dwAllocTag;
+}
+
+void CMem::ZeroMem(void* p, DWORD dwCount)
+{
+    memset(p, 0, dwCount);
+}
+
+void CMem::CopyMem(void* pTo, const void* pFrom, DWORD dwCount)
+{
+    memcpy(pTo, pFrom, dwCount);
+}

@@ -1,0 +1,55 @@
+// The allocation interface. Every object of the program's own classes and every
+// buffer they own comes from the memory manager through here: requests are
+// sorted by size into five classes, each served by its own manager.
+#pragma once
+
+#include <windows.h>
+#include <stddef.h>
+
+class CMemManager;
+class CLargeMemManager;
+
+// Size-class bounds (unsigned less-than): a request of exactly a bound goes to
+// the next class.
+const DWORD MEM_CLASS_2K_BELOW = 32;
+const DWORD MEM_CLASS_64K_BELOW = 192;
+const DWORD MEM_CLASS_256K_BELOW = 32768;
+const DWORD MEM_CLASS_2M_BELOW = 524288;
+
+extern CMemManager* g_pMemManager2K;
+extern CMemManager* g_pMemManager64K;
+extern CMemManager* g_pMemManager256K;
+extern CMemManager* g_pMemManager2M;
+extern CLargeMemManager* g_pLargeMemManager;
+
+bool MemInit();
+void MemShutdown();
+void* MemAlloc(DWORD dwSize);
+void MemFree(void* p);
+void MemFreeSized(void* p, DWORD dwSize);
+void MemSetAllocTag(DWORD dwTag);
+// The calling thread's pending tag (0 when none).
+DWORD MemGetAllocTag();
+
+// Empty base of the program's classes: sends their new and delete to the
+// memory manager. It takes no room in a derived class.
+class CMem
+{
+public:
+    CMem() {}
+    ~CMem() {}
+
+    static void* operator new(size_t n) { return MemAlloc(static_cast<DWORD>(n)); }
+    static void* operator new[](size_t n) { return MemAlloc(static_cast<DWORD>(n)); }
+    static void operator delete(void* p) { MemFree(p); }
+    static void operator delete[](void* p) { MemFree(p); }
+    static void operator delete(void* p, size_t n) { MemFreeSized(p, static_cast<DWORD>(n)); }
+    static void operator delete[](void* p, size_t n) { MemFreeSized(p, static_cast<DWORD>(n)); }
+
+    void* Alloc(DWORD dwSize) { return MemAlloc(dwSize); }
+    void Free(void* p) { MemFree(p); }
+    void FreeSized(void* p, DWORD dwSize) { MemFreeSized(p, dwSize); }
+    void SetAllocTag(DWORD dwTag) { MemSetAllocTag(dwTag); }
+    void ZeroMem(void* p, DWORD dwCount);
+    void CopyMem(void* pTo, const void* pFrom, DWORD dwCount);
+};

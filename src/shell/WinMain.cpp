@@ -1,0 +1,52 @@
+// Process entry: brings the subsystems up in order, runs the message loop
+// until the character window posts the quit message, and takes everything
+// down again in reverse order.
+#include "Application.h"
+#include "MainWindowClass.h"
+#include "character/CharacterWnd.h"
+#include "memory/Mem.h"
+#include "util/Fatal.h"
+
+#include <windows.h>
+
+namespace
+{
+
+// Built without exceptions, so "catch anything that escapes" is this filter:
+// whatever goes wrong, the process ends quietly with exit code 0.
+LONG WINAPI EndOnUnhandledException(EXCEPTION_POINTERS*)
+{
+    ExitProcess(0);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
+{
+    SetUnhandledExceptionFilter(EndOnUnhandledException);
+
+    if (!MemInit())
+        return 0;
+    CreateApplication(hInstance);
+    FatalGuard(RegisterMainWindowClass(hInstance));
+
+    CCharacterWnd* pWnd = new CCharacterWnd;
+    pWnd->SetInstance(hInstance, nullptr);
+    // The creation handler reads the skin and shows the character; a failed
+    // creation ends the process inside Create.
+    pWnd->Create(MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE, MAIN_WINDOW_EX_STYLE, MAIN_WINDOW_STYLE,
+                 nullptr);
+    pWnd->ApplyGeometry();
+
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0))
+    {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+
+    delete pWnd;
+    DestroyApplication();
+    MemShutdown();
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,43 @@
+// A byte stream over a Win32 file handle.
+#pragma once
+
+#include "Stream.h"
+
+class CFileStream : public CStream
+{
+public:
+    CFileStream() {}
+
+    bool CreateNew(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
+    bool OpenExisting(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
+    bool CreateAlways(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
+    bool OpenAlways(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
+
+    DWORD GetPos() override;
+    bool Seek(LONG lDistance, DWORD dwMoveMethod) override;
+    bool Write(const void* pData, DWORD dwCount, DWORD* pdwWritten) override;
+    bool Read(void* pData, DWORD dwCount, DWORD* pdwRead) override;
+    bool Close() override;
+
+    bool Truncate(DWORD dwLength);
+    DWORD GetSize();
+    const char* GetFileName() const { return strFileName.GetStr(); }
+    bool HasFileName() const { return strFileName.HasData(); }
+    void ClearError() { dwLastError = 0; }
+
+    bool IsIncomplete() const { return dwLastError == STREAM_INCOMPLETE; }
+    bool IsEndOfFile() const { return dwLastError == STREAM_END_OF_FILE; }
+    bool IsAccessDenied() const { return dwLastError == ERROR_ACCESS_DENIED; }
+    bool IsFileNotFound() const { return dwLastError == ERROR_FILE_NOT_FOUND; }
+    bool IsFileExists() const { return dwLastError == ERROR_FILE_EXISTS; }
+    bool IsSharingViolation() const { return dwLastError == ERROR_SHARING_VIOLATION; }
+    bool IsDiskFull() const { return dwLastError == ERROR_DISK_FULL; }
+
+    // Reads the whole file into a target that holds no buffer, with a zero
+    // byte after the contents.
+    bool ReadWhole(CStrBuf& target);
+
+private:
+    bool Open(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition,
+              DWORD dwFlags);
+};

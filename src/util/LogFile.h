@@ -1,0 +1,34 @@
+// Diagnostic log files: raw text exactly as written, no time stamps, no line
+// ends added. A file that cannot be opened turns every write into a no-op.
+#pragma once
+
+#include <windows.h>
+
+class CLogFile
+{
+public:
+    explicit CLogFile(const char* pFileName);
+    ~CLogFile();
+    CLogFile(const CLogFile&) = delete;
+    CLogFile& operator=(const CLogFile&) = delete;
+
+    // A count of 0 writes pText up to its zero byte.
+    void Write(const char* pText, DWORD dwCount);
+    BOOL WriteError(const char* pText);
+    void WriteLastError(const char* pText);
+    BOOL Truncate(DWORD dwLength);
+
+    HANDLE GetHandle() const { return hFile; }
+
+private:
+    void ReportWriteFailure();
+
+    HANDLE hFile;
+    CRITICAL_SECTION csLock;
+};
+
+// Opened before WinMain runs, in this order, and closed after it returns.
+extern CLogFile g_LinkLog;
+extern CLogFile g_InfoLog;
+extern CLogFile g_MemManagerLog;
+extern CLogFile g_ZuvelLog;

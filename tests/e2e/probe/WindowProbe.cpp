@@ -1,0 +1,101 @@
+// Looks at the player's window from outside, as another program would.
+//
+//   window_probe count        prints how many "MyZuvelClass" windows exist
+//   window_probe wait MS      waits up to MS milliseconds for one; exit 1 if none came
+//   window_probe info         prints the first one's rectangle, styles and region
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace
+{
+
+const char* const CLASS_NAME = "MyZuvelClass";
+
+BOOL CALLBACK CountOne(HWND hWnd, LPARAM lParam)
+{
+    char szClass[64];
+    if (GetClassNameA(hWnd, szClass, sizeof szClass) && strcmp(szClass, CLASS_NAME) == 0)
+        ++*reinterpret_cast<int*>(lParam);
+    return TRUE;
+}
+
+int CountWindows()
+{
+    int n = 0;
+    EnumWindows(CountOne, reinterpret_cast<LPARAM>(&n));
+    return n;
+}
+
+void PrintRegion(HWND hWnd)
+{
+    HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+    const int nType = GetWindowRgn(hWnd, hRgn);
+    printf("region_type %d\n", nType);
+    if (nType != ERROR)
+    {
+        const DWORD dwSize = GetRegionData(hRgn, 0, nullptr);
+        RGNDATA* pData = static_cast<RGNDATA*>(malloc(dwSize));
+        if (pData && GetRegionData(hRgn, dwSize, pData))
+        {
+            const RECT& rc = pData->rdh.rcBound;
+            printf("region_rects %lu\n", pData->rdh.nCount);
+            printf("region_bound %ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+            const RECT* pRects = reinterpret_cast<const RECT*>(pData->Buffer);
+            for (DWORD i = 0; i < pData->rdh.nCount; ++i)
+                printf("region_rect %ld %ld %ld %ld\n", pRects[i].left, pRects[i].top,
+                       pRects[i].right, pRects[i].bottom);
+        }
+        free(pData);
+    }
+    DeleteObject(hRgn);
+}
+
+int Info()
+{
+    HWND hWnd = FindWindowA(CLASS_NAME, nullptr);
+    if (!hWnd)
+    {
+        printf("none\n");
+        return 1;
+    }
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    char szTitle[64] = "";
+    GetWindowTextA(hWnd, szTitle, sizeof szTitle);
+    printf("title %s\n", szTitle);
+    printf("rect %ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+    printf("visible %d\n", IsWindowVisible(hWnd) ? 1 : 0);
+    printf("style 0x%08lx\n", static_cast<unsigned long>(GetWindowLongA(hWnd, GWL_STYLE)));
+    printf("exstyle 0x%08lx\n", static_cast<unsigned long>(GetWindowLongA(hWnd, GWL_EXSTYLE)));
+    PrintRegion(hWnd);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && strcmp(argv[1], "count") == 0)
+    {
+        printf("%d\n", CountWindows());
+        return 0;
+    }
+    if (argc >= 3 && strcmp(argv[1], "wait") == 0)
+    {
+        const DWORD dwEnd = GetTickCount() + static_cast<DWORD>(atoi(argv[2]));
+        while (CountWindows() == 0)
+        {
+            if (static_cast<LONG>(GetTickCount() - dwEnd) >= 0)
+                return 1;
+            Sleep(50);
+        }
+        return 0;
+    }
+    if (argc >= 2 && strcmp(argv[1], "info") == 0)
+        return Info();
+    fprintf(stderr, "usage: window_probe count | wait MS | info\n");
+    return 2;
+}
