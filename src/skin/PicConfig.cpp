@@ -12,8 +12,8 @@ namespace
 
 const char COMMA = ',';
 const DWORD COLOR_MASK = 0x00FFFFFF;
-// Step directions are computed with this shortened pi, not a more precise
-// one, so that every skin moves exactly as it always has.
+// Step directions use this shortened pi, not a more precise one: the steps
+// skins are made for come from it.
 const double PI_SHORT = 3.1415926535;
 const SHORT ANGLE_LIMIT = 360;
 

@@ -6,6 +6,7 @@
 #include "util/StrBuf.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace
@@ -27,6 +28,11 @@ struct SearchCase
     DWORD n;
     int nHit; // offset into the text, -1 for none
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os)
+{
+    *os << c.pName << "(\"" << c.pText << "\", \"" << c.pPattern << "\", " << c.n << ")";
+}
 
 class PatternSearch : public testing::TestWithParam<SearchCase>
 {
@@ -104,7 +110,7 @@ TEST(FindCharNoCase, TheTextByteIsTheLetterSide)
         char ch;
         int nHit;
     } const cases[] = {
-        {"xA", 'a', 1}, {"xa", 'A', 1}, {"A", '!', 0},   {"!", 'A', -1},
+        {"xA", 'a', 1}, {"xa", 'A', 1}, {"A", '!', 0},  {"!", 'A', -1},
         {"0", 'P', -1}, {"P", '0', 0},  {"abc", 0, -1}, {"abc", 'z', -1},
     };
     for (const auto& c : cases)
@@ -165,8 +171,8 @@ TEST(EqualsBuf, SameLengthAndEqualUpToACommonZero)
         DWORD nB;
         bool bEqual;
     } const cases[] = {
-        {"abc", 3, "abc", 3, true},  {"abc", 3, "abd", 3, false}, {"ab", 2, "abc", 3, false},
-        {"AB", 2, "ab", 2, false},   {"a\0x", 3, "a\0y", 3, true}, {"a\0x", 3, "a\0xy", 4, false},
+        {"abc", 3, "abc", 3, true},    {"abc", 3, "abd", 3, false},  {"ab", 2, "abc", 3, false},
+        {"AB", 2, "ab", 2, false},     {"a\0x", 3, "a\0y", 3, true}, {"a\0x", 3, "a\0xy", 4, false},
         {"a\0x", 3, "ab\0", 3, false},
     };
     for (const auto& c : cases)

@@ -6,6 +6,7 @@
 #include "util/StrBuf.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string.h>
 #include <string>
 
@@ -76,8 +77,8 @@ struct SkipSpaceCase
 TEST(TextScannerCursor, SkipSpaceCrossesLineEndsWithinTheRange)
 {
     const SkipSpaceCase cases[] = {
-        {"\r\nx", 0, 2},    {" \t\v\fx", 0, 4}, {"x  ", 0, 0},
-        {"   ", 0, 3},      {"  \xA0", 0, 2},   {"    x", 2, 2},
+        {"\r\nx", 0, 2}, {" \t\v\fx", 0, 4}, {"x  ", 0, 0},
+        {"   ", 0, 3},   {"  \xA0", 0, 2},   {"    x", 2, 2},
     };
     for (const SkipSpaceCase& c : cases)
     {
@@ -213,6 +214,11 @@ struct ReadCase
     const char* pValue;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << "\"" << c.pText << "\" delimiter " << c.chDelimiter << " max " << c.nMaxLen;
+}
+
 class TextScannerReadValue : public testing::TestWithParam<ReadCase>
 {
 };
@@ -230,28 +236,26 @@ TEST_P(TextScannerReadValue, CopiesTheValueWithoutMoving)
     EXPECT_EQ(0u, s.GetCursor());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Quoted, TextScannerReadValue,
-    testing::Values(ReadCase{"\"abc\"", 0, '"', 0, true, "abc"},
-                    ReadCase{"\"\"", 0, '"', 0, false, ""},
-                    ReadCase{"\"abc\"", 0, '"', 3, false, ""},
-                    ReadCase{"\"ab\"", 0, '"', 3, true, "ab"},
-                    ReadCase{"\"a b\" tail \"c\"", 0, '"', 0, true, "a b"},
-                    ReadCase{"abc\"", 0, '"', 0, false, ""},
-                    ReadCase{"\"abc", 0, '"', 0, false, ""},
-                    ReadCase{"\"ab\"", 3, '"', 0, false, ""},
-                    ReadCase{"\"a\r\nb\"", 0, '"', 0, true, "a\r\nb"}));
+INSTANTIATE_TEST_SUITE_P(Quoted, TextScannerReadValue,
+                         testing::Values(ReadCase{"\"abc\"", 0, '"', 0, true, "abc"},
+                                         ReadCase{"\"\"", 0, '"', 0, false, ""},
+                                         ReadCase{"\"abc\"", 0, '"', 3, false, ""},
+                                         ReadCase{"\"ab\"", 0, '"', 3, true, "ab"},
+                                         ReadCase{"\"a b\" tail \"c\"", 0, '"', 0, true, "a b"},
+                                         ReadCase{"abc\"", 0, '"', 0, false, ""},
+                                         ReadCase{"\"abc", 0, '"', 0, false, ""},
+                                         ReadCase{"\"ab\"", 3, '"', 0, false, ""},
+                                         ReadCase{"\"a\r\nb\"", 0, '"', 0, true, "a\r\nb"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Until, TextScannerReadValue,
-    testing::Values(ReadCase{"12,34", 0, ',', 0, true, "12"},
-                    ReadCase{"12", 0, ',', 0, true, "12"},
-                    ReadCase{",12", 0, ',', 0, false, ""},
-                    ReadCase{"a\nb\r\nc", 0, ',', 0, true, "a\nb\r\nc"},
-                    ReadCase{"123,", 0, ',', 3, false, ""},
-                    ReadCase{"12,", 0, ',', 3, true, "12"},
-                    ReadCase{"12,34", 2, ',', 0, true, "12"},
-                    ReadCase{"ab=cd", 0, '=', 0, true, "ab"}));
+INSTANTIATE_TEST_SUITE_P(Until, TextScannerReadValue,
+                         testing::Values(ReadCase{"12,34", 0, ',', 0, true, "12"},
+                                         ReadCase{"12", 0, ',', 0, true, "12"},
+                                         ReadCase{",12", 0, ',', 0, false, ""},
+                                         ReadCase{"a\nb\r\nc", 0, ',', 0, true, "a\nb\r\nc"},
+                                         ReadCase{"123,", 0, ',', 3, false, ""},
+                                         ReadCase{"12,", 0, ',', 3, true, "12"},
+                                         ReadCase{"12,34", 2, ',', 0, true, "12"},
+                                         ReadCase{"ab=cd", 0, '=', 0, true, "ab"}));
 
 TEST(TextScannerRead, ReadUntilWithoutDelimiterIgnoresTheCopyResult)
 {

@@ -23,8 +23,7 @@ const std::uint32_t BI_RGB_COMPRESSION = 0;
 void CheckSource(const DIBSOURCE& src)
 {
     if (!IsSupportedBitCount(src.wBitCount))
-        Reject("bit count " + std::to_string(src.wBitCount) +
-               " is not one of 1, 4, 8, 16, 24, 32");
+        Reject("bit count " + std::to_string(src.wBitCount) + " is not one of 1, 4, 8, 16, 24, 32");
     if (src.nHeight < 1)
         Reject("picture height " + std::to_string(src.nHeight) + " is below 1");
     std::uint64_t expected =
@@ -156,9 +155,9 @@ Bytes BuildDibHeaders(const DIBSOURCE& src)
     w.PutU8('B');
     w.PutU8('M');
     w.PutU32(static_cast<std::uint32_t>(offBits + imageSize)); // bfSize
-    w.PutU16(0);                                              // bfReserved1
-    w.PutU16(0);                                              // bfReserved2
-    w.PutU32(offBits);                                        // bfOffBits
+    w.PutU16(0);                                               // bfReserved1
+    w.PutU16(0);                                               // bfReserved2
+    w.PutU32(offBits);                                         // bfOffBits
 
     w.PutU32(DIB_INFO_HEADER_SIZE);                  // biSize
     w.PutI32(src.nWidth);                            // biWidth

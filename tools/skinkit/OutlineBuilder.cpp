@@ -52,8 +52,7 @@ std::uint32_t ColourBits(std::uint16_t bitCount)
 
 FRAMEMASK MaskFromBools(std::int32_t width, std::int32_t height, const std::vector<bool>& visible)
 {
-    if (width < 0 || height < 0 ||
-        visible.size() != std::uint64_t(width) * std::uint64_t(height))
+    if (width < 0 || height < 0 || visible.size() != std::uint64_t(width) * std::uint64_t(height))
         throw std::invalid_argument("skinkit: " + std::to_string(visible.size()) +
                                     " mask flags do not make a " + std::to_string(width) + "x" +
                                     std::to_string(height) + " mask");
@@ -67,12 +66,11 @@ FRAMEMASK MaskFromBools(std::int32_t width, std::int32_t height, const std::vect
 FRAMEMASK MaskFromPixels(const DIBSOURCE& src, std::uint32_t transparent)
 {
     if (!IsSupportedBitCount(src.wBitCount) || src.nHeight < 1 ||
-        src.rows.size() != std::uint64_t(StoredRowSize(src.nWidth, src.wBitCount)) *
-                               std::uint64_t(src.nHeight))
+        src.rows.size() !=
+            std::uint64_t(StoredRowSize(src.nWidth, src.wBitCount)) * std::uint64_t(src.nHeight))
         throw std::invalid_argument("skinkit: the picture's rows do not match its " +
-                                    std::to_string(src.nWidth) + "x" +
-                                    std::to_string(src.nHeight) + "x" +
-                                    std::to_string(src.wBitCount) + " geometry");
+                                    std::to_string(src.nWidth) + "x" + std::to_string(src.nHeight) +
+                                    "x" + std::to_string(src.wBitCount) + " geometry");
     std::uint32_t colour = ColourBits(src.wBitCount);
     FRAMEMASK mask;
     mask.nWidth = src.nWidth;

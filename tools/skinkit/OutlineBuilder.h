@@ -6,6 +6,7 @@
 
 #include "ByteWriter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

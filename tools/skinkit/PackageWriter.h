@@ -52,7 +52,7 @@ struct SKINPACKAGE
 // Where BuildPackage puts everything, as absolute file offsets.
 struct PACKAGELAYOUT
 {
-    SKINHEADER header; // the header BuildPackage writes
+    SKINHEADER header;                          // the header BuildPackage writes
     std::vector<std::uint32_t> picLenOffsets;   // length word of each entry's picture blob
     std::vector<std::uint32_t> shapeLenOffsets; // length word of each entry's shape blob
     std::uint32_t dwEndOffset = 0;              // one past the last byte of the package

@@ -18,8 +18,7 @@ const std::uint32_t PLAIN_COUNT_MAX = 255;
 
 } // namespace
 
-void PutRun(CByteWriter& out, std::uint32_t count, const std::uint8_t* unit,
-            std::size_t unitSize)
+void PutRun(CByteWriter& out, std::uint32_t count, const std::uint8_t* unit, std::size_t unitSize)
 {
     // The extended count splits count as ((255k + b1) * 255 + b2), with b1 and
     // b2 below 255 so that b1 can never be mistaken for another 0xFF.
@@ -62,9 +61,9 @@ Bytes EncodeRunLength(const Bytes& rows, std::int32_t width, std::int32_t height
     std::size_t stored = StoredRowSize(width, bitCount);
     std::uint64_t expected = std::uint64_t(stored) * std::uint64_t(height);
     if (rows.size() != expected)
-        throw std::invalid_argument("skinkit: " + std::to_string(rows.size()) +
-                                    " bytes are not " + std::to_string(height) +
-                                    " rows of " + std::to_string(stored) + " bytes");
+        throw std::invalid_argument("skinkit: " + std::to_string(rows.size()) + " bytes are not " +
+                                    std::to_string(height) + " rows of " + std::to_string(stored) +
+                                    " bytes");
     // Run counts are 32-bit, as is every size in a bitmap file image.
     if (expected > std::numeric_limits<std::uint32_t>::max())
         throw std::invalid_argument("skinkit: " + std::to_string(expected) +

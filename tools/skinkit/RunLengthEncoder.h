@@ -20,8 +20,7 @@ namespace skinkit
 // Writes one run of count copies of the unitSize bytes at unit, in whichever
 // form is shorter: plain counts of at most 255 each, or one extended count.
 // A count of 0 writes the empty run 00 00 00 followed by the unit.
-void PutRun(CByteWriter& out, std::uint32_t count, const std::uint8_t* unit,
-            std::size_t unitSize);
+void PutRun(CByteWriter& out, std::uint32_t count, const std::uint8_t* unit, std::size_t unitSize);
 
 // Encodes height stored rows (StoredRowSize bytes each, in stored order).
 // Runs are maximal and cross row ends freely. Throws std::invalid_argument for

@@ -74,6 +74,11 @@ struct StreamCase
     Bytes stream;
 };
 
+std::ostream& operator<<(std::ostream& os, const StreamCase& c)
+{
+    return os << c.name;
+}
+
 class EncodedStream : public ::testing::TestWithParam<StreamCase>
 {
 };
@@ -86,38 +91,65 @@ TEST_P(EncodedStream, MatchesTheHandCheckedBytes)
     EXPECT_EQ(DecodeReference(c.stream, c.width, c.bits), c.rows);
 }
 
-const Bytes AA = {0xAA};
-
 INSTANTIATE_TEST_SUITE_P(
     Streams, EncodedStream,
     ::testing::Values(
         // 8 bits, 5 wide: R 5, S 8, 3 filler bytes per row that the stream omits.
         StreamCase{"FillerLeftOut", 8, 5, 1, Cat({Fill(5, 0xAA), Fill(3, 0)}), {0x05, 0xAA}},
-        StreamCase{"RunCrossesRowEnd", 8, 5, 2,
+        StreamCase{"RunCrossesRowEnd",
+                   8,
+                   5,
+                   2,
                    {0x11, 0x11, 0x11, 0x22, 0x22, 0, 0, 0, 0x22, 0x22, 0x33, 0x33, 0x33, 0, 0, 0},
                    {0x03, 0x11, 0x04, 0x22, 0x03, 0x33}},
         StreamCase{"OnePixelRowsOf24Bits", 24, 1, 2, {1, 2, 3, 0, 1, 2, 3, 0}, {0x02, 1, 2, 3}},
-        StreamCase{"ThirtyTwoBitUnits", 32, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 2, 3, 4, 1, 5, 6, 7, 8}},
-        StreamCase{"SixteenBitUnitsInStoredOrder", 16, 3, 1, {0xAB, 0xCD, 0xAB, 0xCD, 0x12, 0x34, 0, 0},
+        StreamCase{"ThirtyTwoBitUnits",
+                   32,
+                   2,
+                   1,
+                   {1, 2, 3, 4, 5, 6, 7, 8},
+                   {1, 1, 2, 3, 4, 1, 5, 6, 7, 8}},
+        StreamCase{"SixteenBitUnitsInStoredOrder",
+                   16,
+                   3,
+                   1,
+                   {0xAB, 0xCD, 0xAB, 0xCD, 0x12, 0x34, 0, 0},
                    {0x02, 0xAB, 0xCD, 0x01, 0x12, 0x34}},
-        StreamCase{"LongestPlainCount", 8, 255, 1, Cat({Fill(255, 0xAA), Fill(1, 0)}), {0xFF, 0xAA}},
+        StreamCase{
+            "LongestPlainCount", 8, 255, 1, Cat({Fill(255, 0xAA), Fill(1, 0)}), {0xFF, 0xAA}},
         // 300 one-byte units: two plain runs and one extended count both take
         // 4 bytes; the plain form is kept.
         StreamCase{"PlainWhenNoLonger", 8, 300, 1, Fill(300, 0xAA), {0xFF, 0xAA, 0x2D, 0xAA}},
         // 300 two-byte units: (0 * 255 + 1) * 255 + 45 in 5 bytes beats 6.
-        StreamCase{"ExtendedWhenShorter", 16, 300, 1, Fill(300 * 2, 0xAB),
-                   {0x00, 0x01, 0x2D, 0xAB, 0xAB}},
+        StreamCase{
+            "ExtendedWhenShorter", 16, 300, 1, Fill(300 * 2, 0xAB), {0x00, 0x01, 0x2D, 0xAB, 0xAB}},
         // (255 * 1 + 1) * 255 + 2 = 65282.
-        StreamCase{"ExtendedWithOneFF", 8, 65282, 1, Cat({Fill(65282, 0xAA), Fill(2, 0)}),
+        StreamCase{"ExtendedWithOneFF",
+                   8,
+                   65282,
+                   1,
+                   Cat({Fill(65282, 0xAA), Fill(2, 0)}),
                    {0x00, 0xFF, 0x01, 0x02, 0xAA}},
         // (255 * 2 + 0) * 255 + 0 = 130050.
-        StreamCase{"ExtendedWithTwoFF", 8, 130050, 1, Cat({Fill(130050, 0xAA), Fill(2, 0)}),
+        StreamCase{"ExtendedWithTwoFF",
+                   8,
+                   130050,
+                   1,
+                   Cat({Fill(130050, 0xAA), Fill(2, 0)}),
                    {0x00, 0xFF, 0xFF, 0x00, 0x00, 0xAA}},
         // 1 and 4 bits: byte units over whole stored rows, padding included,
         // and runs go on across rows.
-        StreamCase{"OneBitRowsKeepPadding", 1, 10, 2, {0xFF, 0xC0, 0, 0, 0xFF, 0xC0, 0, 0},
+        StreamCase{"OneBitRowsKeepPadding",
+                   1,
+                   10,
+                   2,
+                   {0xFF, 0xC0, 0, 0, 0xFF, 0xC0, 0, 0},
                    {0x01, 0xFF, 0x01, 0xC0, 0x02, 0x00, 0x01, 0xFF, 0x01, 0xC0, 0x02, 0x00}},
-        StreamCase{"FourBitPaddingJoinsNextRow", 4, 3, 2, {0x12, 0x30, 0, 0, 0, 0, 0, 0},
+        StreamCase{"FourBitPaddingJoinsNextRow",
+                   4,
+                   3,
+                   2,
+                   {0x12, 0x30, 0, 0, 0, 0, 0, 0},
                    {0x01, 0x12, 0x01, 0x30, 0x06, 0x00}}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 

@@ -30,6 +30,11 @@ struct HeaderCase
     std::uint32_t fileSize;
 };
 
+std::ostream& operator<<(std::ostream& os, const HeaderCase& c)
+{
+    return os << c.bits << " bits " << c.width << "x" << c.height;
+}
+
 class DibHeaders : public ::testing::TestWithParam<HeaderCase>
 {
 };
@@ -76,13 +81,11 @@ TEST_P(DibHeaders, DescribeTheUncompressedImage)
               Cat({h, EncodeRunLength(src.rows, c.width, c.height, c.bits)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDepth, DibHeaders,
-                         ::testing::Values(HeaderCase{1, 10, 2, 2, 4, 62, 70},
-                                           HeaderCase{4, 3, 2, 3, 4, 66, 74},
-                                           HeaderCase{8, 5, 3, 256, 8, 1078, 1102},
-                                           HeaderCase{16, 3, 2, 0, 8, 54, 70},
-                                           HeaderCase{24, 5, 1, 0, 16, 54, 70},
-                                           HeaderCase{32, 2, 2, 0, 8, 54, 70}));
+INSTANTIATE_TEST_SUITE_P(
+    EveryDepth, DibHeaders,
+    ::testing::Values(HeaderCase{1, 10, 2, 2, 4, 62, 70}, HeaderCase{4, 3, 2, 3, 4, 66, 74},
+                      HeaderCase{8, 5, 3, 256, 8, 1078, 1102}, HeaderCase{16, 3, 2, 0, 8, 54, 70},
+                      HeaderCase{24, 5, 1, 0, 16, 54, 70}, HeaderCase{32, 2, 2, 0, 8, 54, 70}));
 
 struct PixelCase
 {
@@ -95,6 +98,11 @@ struct PixelCase
     std::size_t offset; // into the stored rows, bottom row first
     Bytes stored;       // the bytes there afterwards
 };
+
+std::ostream& operator<<(std::ostream& os, const PixelCase& c)
+{
+    return os << c.bits << " bits, pixel " << c.x << "," << c.y;
+}
 
 class DibPixels : public ::testing::TestWithParam<PixelCase>
 {
@@ -117,7 +125,8 @@ TEST_P(DibPixels, LandInTheStoredRowsAsWindowsReadsThem)
 
 INSTANTIATE_TEST_SUITE_P(
     EveryDepth, DibPixels,
-    ::testing::Values(PixelCase{1, 10, 2, 9, 0, 0, 5, {0xBF}}, PixelCase{1, 10, 2, 0, 1, 0, 0, {0x7F}},
+    ::testing::Values(PixelCase{1, 10, 2, 9, 0, 0, 5, {0xBF}},
+                      PixelCase{1, 10, 2, 0, 1, 0, 0, {0x7F}},
                       PixelCase{4, 3, 2, 1, 1, 0x3, 0, {0xF3}},
                       PixelCase{4, 3, 2, 2, 0, 0x5, 5, {0x5F}},
                       PixelCase{8, 5, 3, 4, 2, 0x12, 4, {0x12}},

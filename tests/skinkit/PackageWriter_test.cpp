@@ -62,7 +62,8 @@ std::optional<READPACKAGE> ReadPackage(const Bytes& file, std::uint32_t headerAt
     }
 
     std::uint64_t at = h.dwEntryTableOffset;
-    auto blob = [&](Bytes& out) {
+    auto blob = [&](Bytes& out)
+    {
         if (!fits(at, 4))
             return false;
         std::uint32_t len = U32At(file, at);
@@ -104,6 +105,11 @@ struct LayoutCase
     std::uint32_t base;
     bool withMenu;
 };
+
+std::ostream& operator<<(std::ostream& os, const LayoutCase& c)
+{
+    return os << c.name;
+}
 
 class PackageLayout : public ::testing::TestWithParam<LayoutCase>
 {
@@ -160,9 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Bases, PackageLayout,
                          ::testing::Values(LayoutCase{"AtPackageOffset", SKIN_PACKAGE_OFFSET, true},
                                            LayoutCase{"WithoutMenu", SKIN_PACKAGE_OFFSET, false},
                                            LayoutCase{"LowBase", 0x40, true}),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<LayoutCase>& info)
+                         { return std::string(info.param.name); });
 
 class AppendToPlayer : public ::testing::TestWithParam<std::size_t>
 {
@@ -194,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(PlayerSizes, AppendToPlayer,
 
 TEST(AppendPackage, RefusesAPlayerThatReachesThePackageOffset)
 {
-    for (std::size_t size : {std::size_t(SKIN_PACKAGE_OFFSET), std::size_t(SKIN_PACKAGE_OFFSET) + 1})
+    for (std::size_t size :
+         {std::size_t(SKIN_PACKAGE_OFFSET), std::size_t(SKIN_PACKAGE_OFFSET) + 1})
     {
         Bytes player(size, 0x90);
         EXPECT_THROW(AppendPackage(player, SamplePackage(false)), std::invalid_argument) << size;

@@ -44,6 +44,11 @@ struct OutlineCase
     OUTLINE rects;
 };
 
+std::ostream& operator<<(std::ostream& os, const OutlineCase& c)
+{
+    return os << c.name;
+}
+
 class Outline : public ::testing::TestWithParam<OutlineCase>
 {
 };
@@ -55,23 +60,21 @@ TEST_P(Outline, IsBandedTopToBottomThenLeftToRight)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, Outline,
-    ::testing::Values(
-        OutlineCase{"FullRectangle", {"####", "####", "####"}, {{0, 0, 4, 3}}},
-        OutlineCase{"Empty", {"....", "...."}, {}},
-        OutlineCase{"LShape",
-                    {"#...", "#...", "#...", "###."},
-                    {{0, 0, 1, 3}, {0, 3, 3, 4}}},
-        OutlineCase{"Hole",
-                    {"####", "#..#", "#..#", "####"},
-                    {{0, 0, 4, 1}, {0, 1, 1, 3}, {3, 1, 4, 3}, {0, 3, 4, 4}}},
-        // Equal rows merge only while they follow one another.
-        OutlineCase{"MergesOnlyConsecutiveRows",
-                    {".##.", ".##.", "##..", ".##.", "....", ".##."},
-                    {{1, 0, 3, 2}, {0, 2, 2, 3}, {1, 3, 3, 4}, {1, 5, 3, 6}}},
-        OutlineCase{"RowsWithTheSameSpanSet",
-                    {"#.##", "#.##", "#.#."},
-                    {{0, 0, 1, 2}, {2, 0, 4, 2}, {0, 2, 1, 3}, {2, 2, 3, 3}}},
-        OutlineCase{"SinglePixelAtBottomRight", {"...", "..#"}, {{2, 1, 3, 2}}}),
+    ::testing::Values(OutlineCase{"FullRectangle", {"####", "####", "####"}, {{0, 0, 4, 3}}},
+                      OutlineCase{"Empty", {"....", "...."}, {}},
+                      OutlineCase{
+                          "LShape", {"#...", "#...", "#...", "###."}, {{0, 0, 1, 3}, {0, 3, 3, 4}}},
+                      OutlineCase{"Hole",
+                                  {"####", "#..#", "#..#", "####"},
+                                  {{0, 0, 4, 1}, {0, 1, 1, 3}, {3, 1, 4, 3}, {0, 3, 4, 4}}},
+                      // Equal rows merge only while they follow one another.
+                      OutlineCase{"MergesOnlyConsecutiveRows",
+                                  {".##.", ".##.", "##..", ".##.", "....", ".##."},
+                                  {{1, 0, 3, 2}, {0, 2, 2, 3}, {1, 3, 3, 4}, {1, 5, 3, 6}}},
+                      OutlineCase{"RowsWithTheSameSpanSet",
+                                  {"#.##", "#.##", "#.#."},
+                                  {{0, 0, 1, 2}, {2, 0, 4, 2}, {0, 2, 1, 3}, {2, 2, 3, 3}}},
+                      OutlineCase{"SinglePixelAtBottomRight", {"...", "..#"}, {{2, 1, 3, 2}}}),
     [](const ::testing::TestParamInfo<OutlineCase>& info) { return std::string(info.param.name); });
 
 // Three 3-pixel frames and two left-over columns; the middle frame is empty.
@@ -106,8 +109,8 @@ TEST(Outlines, StripFramesUseFrameCoordinatesAndSerialise)
 TEST(Outlines, ShapeDataWritesRectanglesAsSignedLittleEndian)
 {
     Bytes blob = BuildShapeBlob({{{-1, 2, 0x01020304, -0x01020304}}});
-    EXPECT_EQ(Hex(blob), Hex({1, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 4, 3, 2, 1,
-                              0xFC, 0xFC, 0xFD, 0xFE}));
+    EXPECT_EQ(Hex(blob), Hex({1, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                              2, 0, 0, 0, 4, 3, 2, 1, 0xFC, 0xFC, 0xFD, 0xFE}));
     EXPECT_EQ(Hex(BuildShapeBlob({})), Hex({0, 0, 0, 0}));
 }
 
@@ -126,6 +129,11 @@ struct PixelMaskCase
     std::uint32_t transparent;
     std::uint32_t opaque;
 };
+
+std::ostream& operator<<(std::ostream& os, const PixelMaskCase& c)
+{
+    return os << c.bits << " bits";
+}
 
 class MaskFromPicture : public ::testing::TestWithParam<PixelMaskCase>
 {

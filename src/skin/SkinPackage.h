@@ -1,0 +1,36 @@
+// The skin package appended to the player's own file: a 72-byte header at a
+// fixed offset, two text blocks and a table of entries, each a picture blob
+// and a shape blob. All numbers are little-endian; all offsets are absolute
+// file offsets.
+#pragma once
+
+#include "memory/Mem.h"
+#include "util/StrBuf.h"
+
+#include <windows.h>
+
+const DWORD SKIN_PACKAGE_OFFSET = 0x30000;
+
+#pragma pack(push, 1)
+struct SKINHEADER
+{
+    DWORD dwMainConfOffset;
+    DWORD dwMainConfLen;
+    DWORD dwMenuConfOffset;
+    DWORD dwMenuConfLen;
+    DWORD dwEntryTableOffset;
+    DWORD dwEntryNum;
+    BYTE abReserved[48];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(SKINHEADER) == 72, "the package header is 72 bytes");
+
+// One blob of a package entry: its bytes and one zero byte after them.
+struct SKINBLOB : public CMem
+{
+    SKINBLOB() : dwDataLen(0) {}
+
+    CStrBuf strData;
+    DWORD dwDataLen;
+};
