@@ -26,9 +26,48 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 . "$here/xvfb.sh"
-trap stop_xvfb EXIT
 
-[ -n "${DISPLAY:-}" ] || start_xvfb || exit 3
+# Without a display, runs that overlap share one private Xvfb: Wine's desktop
+# process is shared by every program of the prefix, and it dies with the
+# display it was started on. The last run to end stops the Xvfb.
+shared_x=$WINEPREFIX.xvfb
+release_display() {
+    exec 8>"$shared_x.lock"
+    flock 8
+    local count
+    count=$(( $(cat "$shared_x.count" 2>/dev/null || echo 1) - 1 ))
+    if [ "$count" -le 0 ]; then
+        kill "$(cat "$shared_x.pid" 2>/dev/null)" 2>/dev/null
+        rm -f "$shared_x.count" "$shared_x.pid" "$shared_x.display"
+    else
+        echo "$count" > "$shared_x.count"
+    fi
+    flock -u 8
+    exec 8>&-
+}
+acquire_display() {
+    mkdir -p "$(dirname "$shared_x")"
+    exec 8>"$shared_x.lock"
+    flock 8
+    local count pid
+    count=$(cat "$shared_x.count" 2>/dev/null || echo 0)
+    pid=$(cat "$shared_x.pid" 2>/dev/null)
+    if [ "$count" -gt 0 ] && [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        export DISPLAY=$(cat "$shared_x.display")
+    else
+        count=0
+        start_xvfb || { flock -u 8; exit 3; }
+        echo "$xvfb_pid" > "$shared_x.pid"
+        echo "$DISPLAY" > "$shared_x.display"
+        xvfb_pid=
+    fi
+    echo $((count + 1)) > "$shared_x.count"
+    flock -u 8
+    exec 8>&-
+    trap release_display EXIT
+}
+
+[ -n "${DISPLAY:-}" ] || acquire_display
 
 # Make the prefix once. Several tests may start at the same moment: the lock
 # lets the first one build it while the others wait.

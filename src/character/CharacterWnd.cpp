@@ -1,6 +1,24 @@
+// The character window's message dispatch, creation handler and close
+// sequence. Animation, the skin package and the configuration live in their
+// own units of the same class.
 #include "CharacterWnd.h"
 
-CCharacterWnd::CCharacterWnd() {}
+#include "menu/MenuLook.h"
+#include "skin/PicConfig.h"
+
+#include <windowsx.h>
+
+CCharacterWnd::CCharacterWnd()
+    : ptPos{0, 0}, ptLastMouse{0, 0}, bDragMoved(0), bDragging(0), pkgHeader(),
+      pPicBlobs(nullptr), dwPicBlobCount(0), pShapeBlobs(nullptr), dwShapeBlobCount(0),
+      dwPicCount(0), pPics(nullptr), pPicMain(nullptr), pPicDrag(nullptr), nCurPic(PIC_NONE),
+      nSavedPic(PIC_NONE), bFrameAnim(0), bMoveAnim(0), bMoving(0), bFrozen(0),
+      bFrozenBeforeTray(0), bInTray(0), dAccX(0.0), dAccY(0.0), nScreenW(0), nScreenH(0),
+      dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0), pMenuLook(nullptr),
+      pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr), bHasCloseItem(0),
+      hRgnShown(nullptr)
+{
+}
 
 CCharacterWnd::~CCharacterWnd() {}
 
@@ -13,18 +31,223 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
+    case WM_PAINT:
+        return OnPaintMessage();
+    case WM_QUERYENDSESSION:
+        Close();
+        // The program is gone by now; it does not hold the session up.
+        return TRUE;
+    case WM_ERASEBKGND:
+        // Never erased: the shaped window shows only what Paint draws.
+        return 1;
+    case WM_DRAWITEM:
+        return OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_MEASUREITEM:
+        return OnMeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    case WM_WINDOWPOSCHANGED:
+        return OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam), wParam, lParam);
+    case WM_DISPLAYCHANGE:
+        return OnDisplayChange(wParam, lParam);
+    case WM_TIMER:
+        return OnTimer(wParam);
+    case WM_MENUCOMMAND:
+        return OnMenuCommandMessage(wParam, lParam);
+    case WM_MOUSEMOVE:
+        if (bDragging)
+            DragMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONDOWN:
+        BeginDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONUP:
+        EndDrag();
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        // With an end-program item on the menu, a double-click ends nothing.
+        if (!bHasCloseItem)
+            Close();
+        return 0;
+    case WM_RBUTTONDOWN:
+        return OnRightButtonDown(wParam, lParam);
+    case WM_MENUCUSTOMCMD:
+        return OnMenuCustomCommand(wParam, lParam);
+    case WM_TRAYICON:
+        return OnTrayIcon(lParam);
     }
+    return Default(uMsg, wParam, lParam);
+}
+
+LRESULT CCharacterWnd::Default(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
+// WM_CREATE, inside CreateWindowEx: a failure here fails the creation.
 LRESULT CCharacterWnd::OnCreateMessage()
 {
     SetTimerHandler();
     return OnCreate() ? 0 : -1;
 }
 
+LRESULT CCharacterWnd::OnPaintMessage()
+{
+    PAINTSTRUCT ps;
+    HDC hDC = BeginPaint(hWnd, &ps);
+    Paint(hDC);
+    EndPaint(hWnd, &ps);
+    return 0;
+}
+
+// Ticks of both animation timers, through the timer procedure.
+LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId)
+{
+    if (bFrozen)
+        return 0;
+    if (uTimerId == FRAME_TIMER_ID)
+        OnFrameStep();
+    else if (uTimerId == MOVE_TIMER_ID)
+        OnMoveStep();
+    return 0;
+}
+
+// Keeps ptPos in step with moves made by anyone, the system included.
+LRESULT CCharacterWnd::OnWindowPosChanged(const WINDOWPOS* pPos, WPARAM wParam, LPARAM lParam)
+{
+    ptPos.x = pPos->x;
+    ptPos.y = pPos->y;
+    return Default(WM_WINDOWPOSCHANGED, wParam, lParam);
+}
+
+// The new screen size governs where the walking character wraps.
+LRESULT CCharacterWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)
+{
+    nScreenW = LOWORD(lParam);
+    nScreenH = HIWORD(lParam);
+    return Default(WM_DISPLAYCHANGE, wParam, lParam);
+}
+
+LRESULT CCharacterWnd::OnDrawItem(const DRAWITEMSTRUCT* pItem)
+{
+    // Owner-drawn menu items are painted by the menu manager, which arrives
+    // with the skinned menu.
+    (void)pItem;
+    return 0;
+}
+
+LRESULT CCharacterWnd::OnMeasureItem(MEASUREITEMSTRUCT* pItem)
+{
+    (void)pItem;
+    return 0;
+}
+
+LRESULT CCharacterWnd::OnMenuCommandMessage(WPARAM wParam, LPARAM lParam)
+{
+    return Default(WM_MENUCOMMAND, wParam, lParam);
+}
+
+LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
+{
+    if (pMenuMgr)
+    {
+        POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hWnd, &pt);
+        ShowMenu(pt);
+    }
+    return Default(WM_RBUTTONDOWN, wParam, lParam);
+}
+
+LRESULT CCharacterWnd::OnMenuCustomCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (pMenuMgr)
+        OnMenuCommand(HIWORD(wParam));
+    return Default(WM_MENUCUSTOMCMD, wParam, lParam);
+}
+
+LRESULT CCharacterWnd::OnTrayIcon(LPARAM lParam)
+{
+    if (lParam == WM_LBUTTONUP)
+        RestoreFromTray();
+    return 0;
+}
+
 bool CCharacterWnd::OnCreate()
 {
-    // Nothing to show yet without a skin.
-    return false;
+    nScreenW = GetSystemMetrics(SM_CXSCREEN);
+    nScreenH = GetSystemMetrics(SM_CYSCREEN);
+    // An unreadable package leaves the configuration text empty, and the
+    // load below fails on that.
+    ReadSkinPackage();
+    pMenuLook = new MENULOOK;
+    return LoadConfig();
 }
+
+void CCharacterWnd::Close()
+{
+    PICSLOT* pSlot = CurrentPicture(false, false);
+    if (pSlot->pConfig)
+    {
+        if (pSlot->pConfig->dwFrameDelay && bFrameAnim)
+            StopTimer(FRAME_TIMER_ID);
+        if (pSlot->pConfig->dwMoveInterval && bMoveAnim)
+            StopTimer(MOVE_TIMER_ID);
+    }
+    bFrameAnim = 0;
+    bMoveAnim = 0;
+    bFrozen = 1;
+    // From here on no tick reaches the object, stopped timers or not.
+    RemoveTimerHandler();
+    ReleaseAll(true);
+    Destroy();
+}
+
+void CCharacterWnd::ReleaseAll(bool bDestroyMenu)
+{
+    ReleasePictures();
+    if (bDestroyMenu)
+    {
+        DestroyMenu();
+        if (pMenuLook)
+            delete pMenuLook;
+        pMenuLook = nullptr;
+    }
+    nCurPic = PIC_NONE;
+    DestroyEntryArrays();
+}
+
+void CCharacterWnd::ReleasePictures()
+{
+    if (pPics)
+    {
+        PICCONFIG* pConfigs = pPics[0].pConfig;
+        for (DWORD i = 0; i < dwPicCount; ++i)
+            ReleasePicture(&pPics[i]);
+        dwPicCount = 0;
+        delete[] pConfigs;
+        delete[] pPics;
+        pPics = nullptr;
+    }
+    if (pPicMain)
+    {
+        ReleasePicture(pPicMain);
+        delete pPicMain;
+        pPicMain = nullptr;
+    }
+    if (pPicDrag)
+    {
+        ReleasePicture(pPicDrag);
+        delete pPicDrag;
+        pPicDrag = nullptr;
+    }
+}
+
+// Mouse, notification-area and menu work arrives with those features; until
+// then the messages reach these operations and change nothing.
+void CCharacterWnd::BeginDrag(POINT) {}
+void CCharacterWnd::DragMove(POINT) {}
+void CCharacterWnd::EndDrag() {}
+void CCharacterWnd::HideToTray() {}
+void CCharacterWnd::RestoreFromTray() {}
+bool CCharacterWnd::CreateMenu(const CStrBuf&) { return true; }
+void CCharacterWnd::DestroyMenu() {}
+void CCharacterWnd::ShowMenu(POINT) {}
+void CCharacterWnd::OnMenuCommand(WORD) {}

@@ -1,8 +1,31 @@
 // The character window: the program's one window and the owner of nearly all
-// run-time state.
+// run-time state — the skin package read from the executable, the pictures
+// with their frames and shapes, the animation, drag and notification-area
+// state, and the skinned menu.
+//
+// It is created topmost, borderless and without a task-bar button; its shape
+// is the current frame's region, and two 10 ms timers step the frames (1) and
+// move the window (2). A failed creation ends the process silently.
 #pragma once
 
+#include "PicSlot.h"
+#include "skin/SkinPackage.h"
+#include "util/StrBuf.h"
 #include "window/KQWindow.h"
+
+#include <windows.h>
+
+class CMenuCustomMgr;
+class CTextScanner;
+struct MENULOOK;
+struct MENURES;
+
+const UINT_PTR FRAME_TIMER_ID = 1;
+const UINT_PTR MOVE_TIMER_ID = 2;
+const UINT ANIMATION_TICK_MS = 10;
+
+const UINT WM_MENUCUSTOMCMD = WM_APP + 20; // 0x8014: a chosen menu command
+const UINT WM_TRAYICON = WM_APP + 30;      // 0x801E: notification-area callback
 
 class CCharacterWnd : public KQWindow
 {
@@ -14,9 +37,122 @@ public:
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     bool ReservedOp3() override { return true; }
     DWORD ReservedOp4(DWORD, DWORD) override { return 1; }
+    // Draws the current frame; nothing else is painted.
+    virtual void Paint(HDC hDC);
 
+    // Creation and closing.
     bool OnCreate();
+    void Close();
+    void ReleaseAll(bool bDestroyMenu);
+    // The list, main and drag pictures with their configurations.
+    void ReleasePictures();
+
+    // The skin package. Tests point the reader at a file of their own; null
+    // means the program's own file.
+    static void SetPackageSource(const char* pPath);
+    bool ReadSkinPackage();
+    bool ReadSkinPackageFrom(const char* pPath);
+
+    // The main configuration.
+    bool LoadConfig();
+    bool LoadMainConfig(const CStrBuf& text);
+    // The menu named by the configuration: "Menu.conf" is the package's
+    // second text block, anything else a file.
+    bool LoadMenu(const CStrBuf& menuName);
+    // One picture entry into the configuration the slot points at.
+    bool ParsePicConfig(const CTextScanner& scanner, PICSLOT& slot);
+
+    // Pictures and animation.
+    PICSLOT* CurrentPicture(bool bApplyGeometry, bool bUsePosition);
+    bool LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry);
+    void ReleasePicture(PICSLOT* pSlot);
+    void StartAnimation(bool bApplyGeometry, bool bUsePosition);
+    void Freeze();
+    void Resume(bool bApplyGeometry, bool bUsePosition);
+    void ApplyFrameRegion(LONG nFrame);
+    void SwitchPicture(LONG nIndex);
+    void OnFrameStep();
+    void OnMoveStep();
+
+    // Mouse, notification area and menu.
+    void BeginDrag(POINT ptScreen);
+    void DragMove(POINT ptScreen);
+    void EndDrag();
+    void HideToTray();
+    void RestoreFromTray();
+    bool CreateMenu(const CStrBuf& menuText);
+    void DestroyMenu();
+    void ShowMenu(POINT ptScreen);
+    void OnMenuCommand(WORD wCommand);
+
+    // State, in the order the window keeps it.
+    POINT ptPos;
+    POINT ptLastMouse;
+    BYTE bDragMoved;
+    BYTE bDragging;
+    SKINHEADER pkgHeader;
+    CStrBuf strConfigText;
+    CStrBuf strMenuText;
+    SKINBLOB* pPicBlobs;
+    DWORD dwPicBlobCount;
+    SKINBLOB* pShapeBlobs;
+    DWORD dwShapeBlobCount;
+    DWORD dwPicCount;
+    PICSLOT* pPics;
+    PICSLOT* pPicMain;
+    PICSLOT* pPicDrag;
+    PICSLOT slotNone;
+    LONG nCurPic;
+    LONG nSavedPic;
+    BYTE bFrameAnim;
+    BYTE bMoveAnim;
+    BYTE bMoving;
+    BYTE bFrozen;
+    BYTE bFrozenBeforeTray;
+    BYTE bInTray;
+    double dAccX;
+    double dAccY;
+    LONG nScreenW;
+    LONG nScreenH;
+    DWORD dwRepeatCount;
+    DWORD dwMoveElapsed;
+    DWORD dwFrameElapsed;
+    MENULOOK* pMenuLook;
+    CMenuCustomMgr* pMenuMgr;
+    HMENU hMenuPopup;
+    MENURES* pMenuRes;
+    BYTE bHasCloseItem;
+    CStrBuf strModulePath;
 
 private:
+    // Message handlers.
     LRESULT OnCreateMessage();
+    LRESULT OnPaintMessage();
+    LRESULT OnTimer(UINT_PTR uTimerId);
+    LRESULT OnWindowPosChanged(const WINDOWPOS* pPos, WPARAM wParam, LPARAM lParam);
+    LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDrawItem(const DRAWITEMSTRUCT* pItem);
+    LRESULT OnMeasureItem(MEASUREITEMSTRUCT* pItem);
+    LRESULT OnMenuCommandMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRightButtonDown(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMenuCustomCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTrayIcon(LPARAM lParam);
+    LRESULT Default(UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+    // Configuration helpers.
+    bool ParsePictureEntry(const CTextScanner& value, CStrBuf& entry, PICSLOT& slot);
+    bool ParseSinglePicture(const CTextScanner& from, const char* pKey, LONG nIndex,
+                            CStrBuf& entry, PICSLOT*& pSlot);
+
+    // Package reading helpers.
+    void DestroyEntryArrays();
+    bool ReadEntries(class CFileStream& stream, DWORD dwFileSize);
+
+    // Region hand-over: the window owns a region once it has it.
+    void HandRegionToWindow(HRGN hRgn);
+    void KeepWindowRegion(PICSLOT* pSlot);
+
+    // The region last given to the window, so the same handle is never handed
+    // over twice (the second SetWindowRgn would delete it under the window).
+    HRGN hRgnShown;
 };

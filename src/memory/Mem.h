@@ -39,8 +39,10 @@ public:
     CMem() {}
     ~CMem() {}
 
-    static void* operator new(size_t n) { return MemAlloc(static_cast<DWORD>(n)); }
-    static void* operator new[](size_t n) { return MemAlloc(static_cast<DWORD>(n)); }
+    // noexcept: the manager may answer null (after its assertion), and the
+    // language then skips the constructor instead of running it on nothing.
+    static void* operator new(size_t n) noexcept { return MemAlloc(static_cast<DWORD>(n)); }
+    static void* operator new[](size_t n) noexcept { return MemAlloc(static_cast<DWORD>(n)); }
     static void operator delete(void* p) { MemFree(p); }
     static void operator delete[](void* p) { MemFree(p); }
     static void operator delete(void* p, size_t n) { MemFreeSized(p, static_cast<DWORD>(n)); }

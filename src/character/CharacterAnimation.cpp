@@ -1,0 +1,277 @@
+// Pictures on screen: loading a picture's frames and shapes, the two timer
+// steps, freezing and resuming, switching and painting.
+//
+// Region ownership: a region handed to the window with SetWindowRgn belongs
+// to the window system from then on. Before the shown frame changes, the
+// window's current region is copied back into the slot of the frame that was
+// shown, so at any moment only the shown frame's slot holds a handle that the
+// window owns (hRgnShown).
+#include "CharacterWnd.h"
+
+#include "FrameLayout.h"
+#include "MoveStep.h"
+#include "picture/RegionBuilder.h"
+#include "skin/PicConfig.h"
+#include "util/Fatal.h"
+
+#include <stddef.h>
+#include <string.h>
+
+static_assert(offsetof(PICCONFIG, dwHeight) == offsetof(PICCONFIG, dwWidth) + sizeof(LONG),
+              "width and height are bound together as the window's SIZE");
+
+PICSLOT* CCharacterWnd::CurrentPicture(bool bApplyGeometry, bool bUsePosition)
+{
+    PICSLOT* pSlot;
+    if (nCurPic == PIC_NONE)
+        pSlot = &slotNone;
+    else if (nCurPic == PIC_MAIN)
+        pSlot = pPicMain;
+    else if (nCurPic == PIC_DRAG)
+        pSlot = pPicDrag;
+    else
+    {
+        FatalGuard(pPics != nullptr);
+        pSlot = &pPics[nCurPic];
+    }
+    FatalGuard(pSlot != nullptr);
+
+    PICCONFIG* pConfig = pSlot->pConfig;
+    if (bApplyGeometry && pConfig)
+    {
+        if (bUsePosition && pConfig->nX >= 0 && pConfig->nY >= 0 && nCurPic != PIC_DRAG)
+            ptPos = POINT{pConfig->nX, pConfig->nY};
+        BindGeometry(&ptPos, reinterpret_cast<SIZE*>(&pConfig->dwWidth), &pConfig->bShown);
+        MoveTo(ptPos, TRUE);
+    }
+    return pSlot;
+}
+
+void CCharacterWnd::HandRegionToWindow(HRGN hRgn)
+{
+    // The window already owns this handle: handing it over again would make
+    // SetWindowRgn delete it while the window still uses it.
+    if (hRgn && hRgn == hRgnShown)
+        return;
+    SetWindowRgn(hWnd, hRgn, TRUE);
+    hRgnShown = hRgn;
+}
+
+void CCharacterWnd::KeepWindowRegion(PICSLOT* pSlot)
+{
+    if (!pSlot->phRgnFrames || !pSlot->pConfig)
+        return;
+    HRGN hCopy = CreateRectRgn(0, 0, pSlot->pConfig->dwWidth, pSlot->pConfig->dwHeight);
+    if (GetWindowRgn(hWnd, hCopy) == ERROR)
+    {
+        // The window has no region (a picture without shapes): nothing to keep.
+        DeleteObject(hCopy);
+        return;
+    }
+    HRGN& hSlot = pSlot->phRgnFrames[pSlot->dwCurFrame];
+    // A handle the window never took (an earlier copy) is still ours to delete.
+    if (hSlot && hSlot != hRgnShown)
+        DeleteObject(hSlot);
+    hSlot = hCopy;
+}
+
+static HRGN FrameRegion(const PICSLOT* pSlot)
+{
+    return pSlot->phRgnFrames ? pSlot->phRgnFrames[pSlot->dwCurFrame] : nullptr;
+}
+
+void CCharacterWnd::StartAnimation(bool bApplyGeometry, bool bUsePosition)
+{
+    PICSLOT* pSlot = CurrentPicture(bApplyGeometry, bUsePosition);
+    HandRegionToWindow(FrameRegion(pSlot));
+    StartTimer(FRAME_TIMER_ID, ANIMATION_TICK_MS);
+    bFrameAnim = 1;
+    StartTimer(MOVE_TIMER_ID, ANIMATION_TICK_MS);
+    bMoveAnim = 1;
+    bFrozen = 0;
+}
+
+void CCharacterWnd::Freeze()
+{
+    KeepWindowRegion(CurrentPicture(false, false));
+    bMoveAnim = 0;
+    bFrameAnim = 0;
+    bFrozen = 1;
+    dwMoveElapsed = 0;
+    dwFrameElapsed = 0;
+}
+
+void CCharacterWnd::Resume(bool bApplyGeometry, bool bUsePosition)
+{
+    PICSLOT* pSlot = CurrentPicture(bApplyGeometry, bUsePosition);
+    HandRegionToWindow(FrameRegion(pSlot));
+    const PICCONFIG* pConfig = pSlot->pConfig;
+    if (pConfig && pConfig->dwFrameDelay && !bFrameAnim)
+        bFrameAnim = 1;
+    if (pConfig && bMoving && pConfig->dwMoveInterval && !bMoveAnim)
+        bMoveAnim = 1;
+    bFrozen = 0;
+}
+
+void CCharacterWnd::ApplyFrameRegion(LONG nFrame)
+{
+    PICSLOT* pSlot = CurrentPicture(false, false);
+    if (nFrame != -1 && static_cast<DWORD>(nFrame) < pSlot->dwFrameCount)
+        pSlot->dwCurFrame = static_cast<DWORD>(nFrame);
+    HandRegionToWindow(FrameRegion(pSlot));
+    Invalidate(nullptr, TRUE);
+}
+
+void CCharacterWnd::SwitchPicture(LONG nIndex)
+{
+    Freeze();
+    nCurPic = nIndex;
+    // The window keeps its place: the new picture's own position is not used.
+    Resume(true, false);
+    ApplyFrameRegion(-1);
+}
+
+// Timer 1: one tick of 10 ms toward the next frame.
+void CCharacterWnd::OnFrameStep()
+{
+    PICSLOT* pSlot = CurrentPicture(false, false);
+    const PICCONFIG* pConfig = pSlot->pConfig;
+    if (!pConfig || pConfig->dwFrameDelay == 0)
+        return;
+    dwFrameElapsed += ANIMATION_TICK_MS;
+    if (dwFrameElapsed < pConfig->dwFrameDelay)
+        return;
+    dwFrameElapsed -= pConfig->dwFrameDelay;
+
+    if (nCurPic >= 0 && pConfig->dwRepeat != 0 && ++dwRepeatCount > pConfig->dwRepeat)
+    {
+        Freeze();
+        nCurPic = NextListPicture(nCurPic, pConfig->nNext, dwPicCount);
+        // A new picture with a position of its own jumps there.
+        Resume(true, true);
+        ApplyFrameRegion(-1);
+        dwRepeatCount = 0;
+        return;
+    }
+
+    KeepWindowRegion(pSlot);
+    if (++pSlot->dwCurFrame >= pSlot->dwFrameCount)
+        pSlot->dwCurFrame = 0;
+    HandRegionToWindow(FrameRegion(pSlot));
+    Invalidate(nullptr, FALSE);
+}
+
+// Timer 2: one tick of 10 ms toward the next movement step.
+void CCharacterWnd::OnMoveStep()
+{
+    if (!bMoving)
+        return;
+    const PICCONFIG* pConfig = CurrentPicture(false, false)->pConfig;
+    if (!pConfig || pConfig->dwMoveInterval == 0)
+        return;
+    dwMoveElapsed += ANIMATION_TICK_MS;
+    if (dwMoveElapsed < pConfig->dwMoveInterval)
+        return;
+    dwMoveElapsed -= pConfig->dwMoveInterval;
+
+    MOVESTEP step(*pConfig, nScreenW, nScreenH);
+    if (!step.Begin(dAccX, dAccY))
+        return;
+    while (step.Next(ptPos))
+        MoveTo(ptPos, TRUE);
+}
+
+bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
+{
+    PICCONFIG* pConfig = pSlot->pConfig;
+    if (!pConfig->strName.HasData() || dwEntry >= dwPicBlobCount)
+        return false;
+    const SKINBLOB& blob = pPicBlobs[dwEntry];
+    pSlot->picStrip.Prepare(this);
+    if (!pSlot->picStrip.Load(pConfig->strName.GetStr(), blob.strData.GetStr(), blob.dwDataLen,
+                              true))
+        return false;
+
+    FRAMELAYOUT layout;
+    BYTE* pStrip = pSlot->picStrip.pImage;
+    if (!layout.Measure(pStrip, pSlot->picStrip.dwDataSize, pConfig->dwWidth,
+                        pConfig->dwHeight))
+        return false;
+    pSlot->dwFrameCount = layout.dwFrameCount;
+
+    if (layout.bSplit)
+    {
+        layout.RewriteStripHeaders(pStrip);
+        pSlot->pFramePics = new CDibImage[layout.dwFrameCount];
+        if (!pSlot->pFramePics)
+            return false;
+        for (DWORD i = 0; i < layout.dwFrameCount; ++i)
+        {
+            BYTE* pFrame = static_cast<BYTE*>(MemAlloc(layout.dwFrameFileSize));
+            if (!pFrame)
+                return false;
+            layout.CopyFrame(pStrip, i, pFrame);
+            pSlot->pFramePics[i].Prepare(nullptr);
+            pSlot->pFramePics[i].Attach(pConfig->strName.GetStr(), pFrame,
+                                        layout.dwFrameFileSize);
+        }
+    }
+
+    pSlot->rcFrame = RECT{0, 0, pConfig->dwWidth, pConfig->dwHeight};
+    const DWORD dwRgnBytes = layout.dwFrameCount * sizeof(HRGN);
+    pSlot->phRgnFrames = static_cast<HRGN*>(MemAlloc(dwRgnBytes));
+    if (!pSlot->phRgnFrames)
+        return false;
+    memset(pSlot->phRgnFrames, 0, dwRgnBytes);
+    // Shapes are optional: without them the window is rectangular.
+    if (!pConfig->strMaskName.HasData() && dwEntry < dwShapeBlobCount)
+    {
+        CRegionBuilder builder;
+        builder.BuildShapeRegions(pShapeBlobs[dwEntry].strData, pSlot->rcFrame,
+                                  pSlot->phRgnFrames, layout.dwFrameCount);
+    }
+    return true;
+}
+
+void CCharacterWnd::ReleasePicture(PICSLOT* pSlot)
+{
+    if (pSlot->phRgnFrames)
+    {
+        if (pSlot->nIndex == nCurPic && FrameRegion(pSlot))
+            KeepWindowRegion(pSlot);
+        for (DWORD i = 0; i < pSlot->dwFrameCount; ++i)
+        {
+            // The shown region is the window's, should its copy have failed.
+            if (pSlot->phRgnFrames[i] && pSlot->phRgnFrames[i] != hRgnShown)
+                DeleteObject(pSlot->phRgnFrames[i]);
+        }
+    }
+    pSlot->picStrip.Release();
+    if (pSlot->pFramePics)
+    {
+        for (DWORD i = 0; i < pSlot->dwFrameCount; ++i)
+            pSlot->pFramePics[i].Release();
+        delete[] pSlot->pFramePics;
+        pSlot->pFramePics = nullptr;
+    }
+    if (pSlot->phRgnFrames)
+        MemFree(pSlot->phRgnFrames);
+    pSlot->phRgnFrames = nullptr;
+    if (pSlot->nIndex < 0 && pSlot->pConfig)
+    {
+        delete pSlot->pConfig;
+        pSlot->pConfig = nullptr;
+    }
+}
+
+void CCharacterWnd::Paint(HDC hDC)
+{
+    PICSLOT* pSlot = CurrentPicture(false, false);
+    const DWORD nWidth = static_cast<DWORD>(pSlot->rcFrame.right);
+    const DWORD nHeight = static_cast<DWORD>(pSlot->rcFrame.bottom);
+    if (pSlot->pFramePics)
+        pSlot->pFramePics[pSlot->dwCurFrame].Draw(hDC, 0, 0, nWidth, nHeight, 0, 0, 0, nHeight);
+    else if (pSlot->pConfig)
+        pSlot->picStrip.Draw(hDC, 0, 0, nWidth, nHeight,
+                             static_cast<int>(nWidth * pSlot->dwCurFrame), 0, 0, nHeight);
+}

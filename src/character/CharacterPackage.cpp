@@ -1,0 +1,136 @@
+// Reading the skin package appended to the program's own file: the header at
+// SKIN_PACKAGE_OFFSET, the two text blocks (also copied to Zuvel.log) and the
+// entry table. Every length is checked against what is left of the file
+// before anything is allocated for it, so a damaged package fails the read
+// instead of overrunning a buffer.
+#include "CharacterWnd.h"
+
+#include "util/FileStream.h"
+#include "util/LogFile.h"
+
+namespace
+{
+
+const char* g_pPackageSource;
+
+// Two length words: the least an entry can take in the file.
+const DWORD MIN_ENTRY_BYTES = 8;
+
+bool FitsInFile(DWORD dwOffset, DWORD dwLen, DWORD dwFileSize)
+{
+    return dwOffset <= dwFileSize && dwLen <= dwFileSize - dwOffset;
+}
+
+// Reads a block of dwLen bytes at the stream's position into an empty buffer,
+// with the zero byte after it.
+bool ReadBlock(CFileStream& stream, CStrBuf& target, DWORD dwLen)
+{
+    if (!target.AllocBuffer(dwLen + 1))
+        return false;
+    DWORD dwRead = 0;
+    if (!stream.Read(target.GetStr(), dwLen, &dwRead))
+        return false;
+    target.SetLength(dwLen);
+    return true;
+}
+
+bool ReadTextBlock(CFileStream& stream, CStrBuf& target, DWORD dwOffset, DWORD dwLen,
+                   DWORD dwFileSize)
+{
+    if (!FitsInFile(dwOffset, dwLen, dwFileSize) ||
+        !stream.Seek(static_cast<LONG>(dwOffset), FILE_BEGIN) ||
+        !ReadBlock(stream, target, dwLen))
+        return false;
+    g_ZuvelLog.Write("\r\n", 0);
+    g_ZuvelLog.Write(target.GetStr(), 0);
+    g_ZuvelLog.Write("\r\n", 0);
+    return true;
+}
+
+bool ReadBlob(CFileStream& stream, SKINBLOB& blob, DWORD dwFileSize)
+{
+    DWORD dwRead = 0;
+    if (!stream.Read(&blob.dwDataLen, sizeof blob.dwDataLen, &dwRead))
+        return false;
+    return FitsInFile(stream.GetPos(), blob.dwDataLen, dwFileSize) &&
+           ReadBlock(stream, blob.strData, blob.dwDataLen);
+}
+
+} // namespace
+
+void CCharacterWnd::SetPackageSource(const char* pPath)
+{
+    g_pPackageSource = pPath;
+}
+
+bool CCharacterWnd::ReadSkinPackage()
+{
+    char szPath[MAX_PATH];
+    const DWORD dwLen = GetModuleFileNameA(hInstance, szPath, sizeof szPath);
+    // A path cut at the buffer's end names some other file.
+    if (dwLen == 0 || dwLen >= sizeof szPath)
+        return false;
+    strModulePath.AssignIfEmpty(szPath, 0);
+    return ReadSkinPackageFrom(g_pPackageSource ? g_pPackageSource : strModulePath.GetStr());
+}
+
+bool CCharacterWnd::ReadSkinPackageFrom(const char* pPath)
+{
+    CFileStream stream;
+    DWORD dwRead = 0;
+    bool bOk = stream.OpenExisting(pPath, GENERIC_READ, FILE_SHARE_READ, 0);
+    const DWORD dwFileSize = bOk ? stream.GetSize() : 0;
+    bOk = bOk && dwFileSize != INVALID_FILE_SIZE &&
+          stream.Seek(static_cast<LONG>(SKIN_PACKAGE_OFFSET), FILE_BEGIN) &&
+          stream.Read(&pkgHeader, sizeof pkgHeader, &dwRead);
+    bOk = bOk && pkgHeader.dwMainConfOffset != 0 && pkgHeader.dwMainConfLen != 0 &&
+          pkgHeader.dwEntryNum != 0 && pkgHeader.dwEntryTableOffset != 0;
+    bOk = bOk && ReadTextBlock(stream, strConfigText, pkgHeader.dwMainConfOffset,
+                               pkgHeader.dwMainConfLen, dwFileSize);
+    if (bOk && pkgHeader.dwMenuConfLen != 0)
+        bOk = ReadTextBlock(stream, strMenuText, pkgHeader.dwMenuConfOffset,
+                            pkgHeader.dwMenuConfLen, dwFileSize);
+    bOk = bOk && ReadEntries(stream, dwFileSize);
+
+    stream.Close();
+    if (!bOk)
+        DestroyEntryArrays();
+    return bOk;
+}
+
+bool CCharacterWnd::ReadEntries(CFileStream& stream, DWORD dwFileSize)
+{
+    const DWORD dwTable = pkgHeader.dwEntryTableOffset;
+    const DWORD dwCount = pkgHeader.dwEntryNum;
+    // A count that the rest of the file cannot hold is refused before the
+    // arrays are made for it.
+    if (dwTable > dwFileSize || dwCount > (dwFileSize - dwTable) / MIN_ENTRY_BYTES ||
+        !stream.Seek(static_cast<LONG>(dwTable), FILE_BEGIN))
+        return false;
+
+    dwShapeBlobCount = dwCount;
+    dwPicBlobCount = dwCount;
+    pPicBlobs = new SKINBLOB[dwCount];
+    pShapeBlobs = pPicBlobs ? new SKINBLOB[dwCount] : nullptr;
+    if (!pShapeBlobs)
+        return false;
+    for (DWORD k = 0; k < dwCount; ++k)
+    {
+        if (!ReadBlob(stream, pPicBlobs[k], dwFileSize) ||
+            !ReadBlob(stream, pShapeBlobs[k], dwFileSize))
+            return false;
+    }
+    return true;
+}
+
+void CCharacterWnd::DestroyEntryArrays()
+{
+    if (pPicBlobs)
+        delete[] pPicBlobs;
+    if (pShapeBlobs)
+        delete[] pShapeBlobs;
+    pPicBlobs = nullptr;
+    pShapeBlobs = nullptr;
+    dwPicBlobCount = 0;
+    dwShapeBlobCount = 0;
+}

@@ -1,0 +1,105 @@
+#include "FrameLayout.h"
+
+#include <string.h>
+
+namespace
+{
+
+const DWORD FILE_HEADER_SIZE = 14;
+const DWORD INFO_HEADER_END = FILE_HEADER_SIZE + 40;
+const DWORD OFFSET_FILE_SIZE = 2;
+const DWORD OFFSET_PIXELS = 10;
+const DWORD OFFSET_WIDTH = 18;
+const DWORD OFFSET_HEIGHT = 22;
+const DWORD OFFSET_BIT_COUNT = 28;
+
+template <class T> T ReadAt(const BYTE* p, DWORD dwOffset)
+{
+    T v;
+    memcpy(&v, p + dwOffset, sizeof v);
+    return v;
+}
+
+template <class T> void WriteAt(BYTE* p, DWORD dwOffset, T v)
+{
+    memcpy(p + dwOffset, &v, sizeof v);
+}
+
+ULONGLONG StoredRowSize(LONG nWidth, WORD wBits)
+{
+    return (static_cast<ULONGLONG>(nWidth) * wBits + 31) / 32 * 4;
+}
+
+} // namespace
+
+FRAMELAYOUT::FRAMELAYOUT()
+    : nStripWidth(0), nStripHeight(0), wBitCount(0), dwPixelOffset(0), dwStripStride(0),
+      dwFrameCount(0), bSplit(false), nFrameWidth(0), nFrameHeight(0), dwFrameStride(0),
+      dwFrameRowBytes(0), dwFrameFileSize(0)
+{
+}
+
+bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LONG nHeight)
+{
+    if (!pImage || dwImageSize < INFO_HEADER_END || nWidth <= 0 || nHeight <= 0)
+        return false;
+    nStripWidth = ReadAt<LONG>(pImage, OFFSET_WIDTH);
+    const LONG nRawHeight = ReadAt<LONG>(pImage, OFFSET_HEIGHT);
+    wBitCount = ReadAt<WORD>(pImage, OFFSET_BIT_COUNT);
+    dwPixelOffset = ReadAt<DWORD>(pImage, OFFSET_PIXELS);
+    if (nStripWidth <= 0 || nRawHeight == 0 || nRawHeight == LONG(0x80000000) ||
+        nWidth > nStripWidth || dwPixelOffset < INFO_HEADER_END || dwPixelOffset > dwImageSize)
+        return false;
+    if (wBitCount != 1 && wBitCount != 4 && wBitCount != 8 && wBitCount != 16 &&
+        wBitCount != 24 && wBitCount != 32)
+        return false;
+    nStripHeight = nRawHeight < 0 ? -nRawHeight : nRawHeight;
+    nFrameWidth = nWidth;
+    nFrameHeight = nHeight;
+
+    const ULONGLONG qwStride = StoredRowSize(nStripWidth, wBitCount);
+    const DWORD dwRows = static_cast<DWORD>(nStripHeight < nHeight ? nStripHeight : nHeight);
+    // Every row that a frame copies must lie inside the decoded image.
+    if (qwStride * dwRows > dwImageSize - dwPixelOffset)
+        return false;
+    dwStripStride = static_cast<DWORD>(qwStride);
+    dwFrameCount = static_cast<DWORD>(nStripWidth / nWidth);
+
+    bSplit = nWidth % 8 == 0 || (wBitCount != 1 && wBitCount != 4);
+    if (!bSplit)
+        return true;
+    if (wBitCount >= 8)
+        dwFrameRowBytes = static_cast<DWORD>(wBitCount / 8) * static_cast<DWORD>(nWidth);
+    else if (wBitCount == 4)
+        dwFrameRowBytes = static_cast<DWORD>(nWidth) / 2;
+    else
+        dwFrameRowBytes = static_cast<DWORD>(nWidth) / 8;
+    const ULONGLONG qwFrameStride = StoredRowSize(nWidth, wBitCount);
+    const ULONGLONG qwFileSize = dwPixelOffset + qwFrameStride * static_cast<DWORD>(nHeight);
+    if (qwFileSize > 0x7FFFFFFF)
+        return false;
+    dwFrameStride = static_cast<DWORD>(qwFrameStride);
+    dwFrameFileSize = static_cast<DWORD>(qwFileSize);
+    return true;
+}
+
+void FRAMELAYOUT::RewriteStripHeaders(BYTE* pImage) const
+{
+    WriteAt<LONG>(pImage, OFFSET_WIDTH, nFrameWidth);
+    WriteAt<LONG>(pImage, OFFSET_HEIGHT, nFrameHeight);
+    WriteAt<DWORD>(pImage, OFFSET_FILE_SIZE, dwFrameFileSize);
+}
+
+void FRAMELAYOUT::CopyFrame(const BYTE* pImage, DWORD dwFrame, BYTE* pFrame) const
+{
+    // Rows the strip does not have and the padding of each row stay zero:
+    // nothing left over from the heap ever reaches the screen.
+    memset(pFrame, 0, dwFrameFileSize);
+    memcpy(pFrame, pImage, dwPixelOffset);
+    const BYTE* pStripPixels = pImage + dwPixelOffset;
+    BYTE* pFramePixels = pFrame + dwPixelOffset;
+    const LONG nRows = nStripHeight < nFrameHeight ? nStripHeight : nFrameHeight;
+    for (LONG r = 0; r < nRows; ++r)
+        memcpy(pFramePixels + r * dwFrameStride,
+               pStripPixels + r * dwStripStride + dwFrame * dwFrameRowBytes, dwFrameRowBytes);
+}

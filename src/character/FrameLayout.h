@@ -1,0 +1,34 @@
+// How a loaded frame strip is cut into frames: read from the strip's bitmap
+// headers, checked against the strip's real size so that no frame row is
+// copied from outside the image. Pure arithmetic over the image bytes.
+#pragma once
+
+#include <windows.h>
+
+struct FRAMELAYOUT
+{
+    FRAMELAYOUT();
+
+    // False when the strip cannot give at least one whole frame of the
+    // configured size from the bytes it holds.
+    bool Measure(const BYTE* pImage, DWORD dwImageSize, LONG nFrameWidth, LONG nFrameHeight);
+    // The strip's headers become those of one frame: the frames copy them.
+    void RewriteStripHeaders(BYTE* pImage) const;
+    // Fills a buffer of dwFrameFileSize bytes with frame i.
+    void CopyFrame(const BYTE* pImage, DWORD dwFrame, BYTE* pFrame) const;
+
+    LONG nStripWidth;
+    LONG nStripHeight;
+    WORD wBitCount;
+    DWORD dwPixelOffset;
+    DWORD dwStripStride;
+    DWORD dwFrameCount;
+    // Frames are cut into bitmaps of their own unless a 1- or 4-bit frame
+    // does not start on a byte boundary; those are drawn from the strip.
+    bool bSplit;
+    LONG nFrameWidth;
+    LONG nFrameHeight;
+    DWORD dwFrameStride;
+    DWORD dwFrameRowBytes;
+    DWORD dwFrameFileSize;
+};

@@ -1,0 +1,272 @@
+// Loading, checking and drawing bitmap file images.
+//
+// Everything SetDIBitsToDevice reads - the info header, the colour table or
+// bit masks and every pixel row the header announces - must lie inside the
+// held image. A picture from a damaged skin whose header claims more than its
+// bytes hold is refused at load, since at draw time GDI would read past the
+// buffer and put whatever lies there on the screen.
+#include "DibImage.h"
+
+#include "RunLengthDecoder.h"
+#include "util/Fatal.h"
+
+#include <string.h>
+
+namespace
+{
+
+const DWORD FILE_HEADER_SIZE = 14;
+const DWORD CORE_HEADER_SIZE = 12;
+const DWORD INFO_HEADER_SIZE = 40;
+const DWORD BIT_MASKS_SIZE = 12;
+const DWORD MAX_PALETTE_COLOURS = 256;
+
+// Field offsets in the file image.
+const DWORD AT_FILE_SIZE = 2;
+const DWORD AT_OFF_BITS = 10;
+const DWORD AT_HEADER_SIZE = 14;
+const DWORD AT_WIDTH = 18;
+const DWORD AT_HEIGHT = 22;
+const DWORD AT_CORE_HEIGHT = 20;
+const DWORD AT_CORE_BIT_COUNT = 24;
+const DWORD AT_BIT_COUNT = 28;
+const DWORD AT_COMPRESSION = 30;
+const DWORD AT_CLR_USED = 46;
+// The decoder reads the width and the bit count at their info-header places
+// whatever the header size, so the source must reach that far.
+const DWORD DECODER_FIELDS_END = AT_BIT_COUNT + 2;
+
+// No 32-bit process can allocate this much, and keeping below it keeps every
+// size sum and the decoder's doubling inside 32 bits.
+const DWORD MAX_IMAGE_SIZE = 0x7FFFFFFF;
+
+WORD ReadU16(const BYTE* p)
+{
+    WORD w;
+    memcpy(&w, p, sizeof w);
+    return w;
+}
+
+DWORD ReadU32(const BYTE* p)
+{
+    DWORD dw;
+    memcpy(&dw, p, sizeof dw);
+    return dw;
+}
+
+LONG ReadI32(const BYTE* p)
+{
+    LONG n;
+    memcpy(&n, p, sizeof n);
+    return n;
+}
+
+bool IsCoreHeader(const BYTE* pImage)
+{
+    return ReadU32(pImage + AT_HEADER_SIZE) == CORE_HEADER_SIZE;
+}
+
+// Width and height as drawing reads them; a negative (top-down) height
+// counts as its absolute value.
+void ReadDrawSize(const BYTE* pImage, LONGLONG* pWidth, LONGLONG* pHeight)
+{
+    if (IsCoreHeader(pImage))
+    {
+        *pWidth = ReadU16(pImage + AT_WIDTH);
+        *pHeight = ReadU16(pImage + AT_CORE_HEIGHT);
+        return;
+    }
+    const LONGLONG llHeight = ReadI32(pImage + AT_HEIGHT);
+    *pWidth = ReadI32(pImage + AT_WIDTH);
+    *pHeight = llHeight < 0 ? -llHeight : llHeight;
+}
+
+// The header, colour table and bit masks that drawing reads from offset 14;
+// 0 for an encoding other than plain rows, which no picture of a package has.
+ULONGLONG InfoSize(const BYTE* pImage, ULONGLONG ullHeader, WORD* pBitCount)
+{
+    if (ullHeader == CORE_HEADER_SIZE)
+    {
+        const WORD wBits = ReadU16(pImage + AT_CORE_BIT_COUNT);
+        *pBitCount = wBits;
+        return CORE_HEADER_SIZE + (wBits <= 8 ? sizeof(RGBTRIPLE) << wBits : 0);
+    }
+    const WORD wBits = ReadU16(pImage + AT_BIT_COUNT);
+    const DWORD dwCompression = ReadU32(pImage + AT_COMPRESSION);
+    const DWORD dwClrUsed = ReadU32(pImage + AT_CLR_USED);
+    *pBitCount = wBits;
+    if (dwCompression != BI_RGB && dwCompression != BI_BITFIELDS)
+        return 0;
+    ULONGLONG ullColours = wBits <= 8 ? 1u << wBits : 0;
+    if (dwClrUsed != 0)
+        ullColours = dwClrUsed < MAX_PALETTE_COLOURS ? dwClrUsed : MAX_PALETTE_COLOURS;
+    ULONGLONG ullFixed = INFO_HEADER_SIZE + (dwCompression == BI_BITFIELDS ? BIT_MASKS_SIZE : 0);
+    if (ullFixed < ullHeader)
+        ullFixed = ullHeader;
+    return ullFixed + sizeof(RGBQUAD) * ullColours;
+}
+
+// True when the headers in the first dwHeaderBytes bytes at pImage describe
+// an image of dwImageSize bytes whose every part drawing reads lies inside
+// it. The header itself must lie before the pixel rows, inside those bytes.
+bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize)
+{
+    if (dwImageSize > MAX_IMAGE_SIZE || dwHeaderBytes < AT_HEADER_SIZE + sizeof(DWORD))
+        return false;
+    const DWORD dwHeader = ReadU32(pImage + AT_HEADER_SIZE);
+    const ULONGLONG ullHeader = dwHeader == CORE_HEADER_SIZE || dwHeader > INFO_HEADER_SIZE
+                                    ? dwHeader
+                                    : INFO_HEADER_SIZE;
+    const DWORD dwOffBits = ReadU32(pImage + AT_OFF_BITS);
+    if (FILE_HEADER_SIZE + ullHeader > dwHeaderBytes || FILE_HEADER_SIZE + ullHeader > dwOffBits ||
+        dwOffBits > dwImageSize)
+        return false;
+
+    WORD wBits = 0;
+    const ULONGLONG ullInfo = InfoSize(pImage, ullHeader, &wBits);
+    if (ullInfo == 0 || FILE_HEADER_SIZE + ullInfo > dwImageSize)
+        return false;
+
+    LONGLONG llWidth, llHeight;
+    ReadDrawSize(pImage, &llWidth, &llHeight);
+    if (llWidth < 0)
+        return false;
+    const ULONGLONG ullStride = (ULONGLONG(wBits) * ULONGLONG(llWidth) + 31) / 32 * 4;
+    const ULONGLONG ullRoom = dwImageSize - dwOffBits;
+    return ullStride == 0 || ULONGLONG(llHeight) <= ullRoom / ullStride;
+}
+
+} // namespace
+
+CDibImage::CDibImage() : pImage(nullptr), pObject(nullptr)
+{
+    dwKind = PICTURE_KIND_DIB;
+}
+
+CDibImage::~CDibImage() {}
+
+bool CDibImage::Load(const char* pName, const void* pSource, DWORD dwSourceSize, bool bCompressed)
+{
+    bOwnsObject = 0;
+    FatalGuard(pSource != nullptr);
+    const BYTE* pBytes = static_cast<const BYTE*>(pSource);
+    pImage = nullptr;
+    if (!(bCompressed ? LoadCompressed(pBytes, dwSourceSize) : LoadPlain(pBytes, dwSourceSize)))
+        return false;
+    if (pName)
+        strName.AppendStr(pName, 0);
+    return true;
+}
+
+bool CDibImage::LoadPlain(const BYTE* pSource, DWORD dwSourceSize)
+{
+    if (!HeaderFits(pSource, dwSourceSize, dwSourceSize))
+        return false;
+    BYTE* p = static_cast<BYTE*>(Alloc(dwSourceSize));
+    if (!p)
+        return false;
+    CopyMem(p, pSource, dwSourceSize);
+    pImage = p;
+    dwDataSize = dwSourceSize;
+    return true;
+}
+
+bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
+{
+
+    const DWORD dwOffBits = ReadU32(pSource + AT_OFF_BITS);
+    const DWORD dwFileSize = ReadU32(pSource + AT_FILE_SIZE);
+    // A blob that is only headers has no rows to decode.
+    if (dwOffBits >= dwSourceSize || !HeaderFits(pSource, dwOffBits, dwFileSize))
+        return false;
+
+    CStrBuf rows;
+    const RUNLENGTHRESULT result =
+        DecodeRunLength(pSource + dwOffBits, dwSourceSize - dwOffBits,
+                        ReadI32(pSource + AT_WIDTH), ReadU16(pSource + AT_BIT_COUNT),
+                        dwFileSize - dwOffBits, rows);
+    if (result != RUNLENGTH_DECODED)
+        return false;
+
+    BYTE* p = static_cast<BYTE*>(Alloc(dwFileSize));
+    if (!p)
+        return false;
+    const DWORD dwRows = rows.GetLength();
+    CopyMem(p, pSource, dwOffBits);
+    if (dwRows != 0)
+        CopyMem(p + dwOffBits, rows.GetStr(), dwRows);
+    // A stream that decodes short leaves rows nobody wrote: they show black,
+    // never old heap contents.
+    ZeroMem(p + dwOffBits + dwRows, dwFileSize - dwOffBits - dwRows);
+    rows.Release();
+
+    pImage = p;
+    dwDataSize = dwFileSize;
+    return true;
+}
+
+bool CDibImage::GetInfo(BITMAPINFO** ppInfo)
+{
+    FatalGuard(ppInfo != nullptr);
+    if (!pImage)
+    {
+        *ppInfo = nullptr;
+        return false;
+    }
+    *ppInfo = reinterpret_cast<BITMAPINFO*>(pImage + FILE_HEADER_SIZE);
+    return true;
+}
+
+bool CDibImage::Draw(HDC hDC, int x, int y, DWORD dwWidth, DWORD dwHeight, int xSrc, int ySrc,
+                     UINT uStartScan, UINT uLines)
+{
+    if (!pImage)
+        return false;
+    if (dwWidth == 0 || dwHeight == 0 || uLines == 0)
+    {
+        LONGLONG llWidth, llHeight;
+        ReadDrawSize(pImage, &llWidth, &llHeight);
+        if (dwWidth == 0)
+            dwWidth = static_cast<DWORD>(llWidth);
+        if (dwHeight == 0)
+            dwHeight = static_cast<DWORD>(llHeight);
+        if (uLines == 0)
+            uLines = static_cast<UINT>(llHeight);
+    }
+    const BITMAPINFO* pInfo = reinterpret_cast<const BITMAPINFO*>(pImage + FILE_HEADER_SIZE);
+    return SetDIBitsToDevice(hDC, x, y, dwWidth, dwHeight, xSrc, ySrc, uStartScan, uLines,
+                             pImage + ReadU32(pImage + AT_OFF_BITS), pInfo, DIB_RGB_COLORS) != 0;
+}
+
+bool CDibImage::Release()
+{
+    if (pImage)
+        Free(pImage);
+    pImage = nullptr;
+    // Nothing ever attaches an object, and its kind would be unknown here:
+    // it is forgotten, not freed.
+    pObject = nullptr;
+    bOwnsObject = 0;
+    pContext = nullptr;
+    strName.Empty();
+    return true;
+}
+
+bool CDibImage::GetSize(SIZE* pSize)
+{
+    FatalGuard(pImage != nullptr);
+    LONGLONG llWidth, llHeight;
+    ReadDrawSize(pImage, &llWidth, &llHeight);
+    pSize->cx = static_cast<LONG>(llWidth);
+    pSize->cy = static_cast<LONG>(llHeight);
+    return true;
+}
+
+bool CDibImage::Attach(const char* pName, void* pData, DWORD dwSize)
+{
+    pImage = static_cast<BYTE*>(pData);
+    dwDataSize = dwSize;
+    if (pName)
+        strName.AppendStr(pName, 0);
+    return true;
+}

@@ -1,0 +1,44 @@
+// A bitmap picture held as one complete, uncompressed bitmap file image
+// (file header, info header, colour table, pixel rows padded to 4 bytes), so
+// that drawing is a single SetDIBitsToDevice straight from it. Package blobs
+// arrive with run-length rows and are decoded once, by Load.
+#pragma once
+
+#include "Picture.h"
+
+#include <windows.h>
+
+const DWORD PICTURE_KIND_DIB = 1;
+
+class CDibImage : public CPicture
+{
+public:
+    CDibImage();
+    // Does not free pImage; owners call Release first.
+    ~CDibImage() override;
+
+    // Builds pImage from the source, which stays the caller's: a copy, or
+    // with bCompressed the headers followed by the decoded rows. False, with
+    // no image held, when the headers do not fit the bytes they describe or
+    // the rows decode longer than bfSize allows.
+    bool Load(const char* pName, const void* pSource, DWORD dwSourceSize,
+              bool bCompressed) override;
+    // The info header inside the image; null and false without an image.
+    bool GetInfo(BITMAPINFO** ppInfo) override;
+    // A zero width, height or number of lines stands for the image's own.
+    bool Draw(HDC hDC, int x, int y, DWORD dwWidth, DWORD dwHeight, int xSrc, int ySrc,
+              UINT uStartScan, UINT uLines) override;
+    bool Release() override;
+    // Width and height as drawing reads them; the height always positive.
+    bool GetSize(SIZE* pSize) override;
+    // Takes over a complete image allocated through CMem; does not release
+    // one already held.
+    virtual bool Attach(const char* pName, void* pData, DWORD dwSize);
+
+    BYTE* pImage;
+    void* pObject;
+
+private:
+    bool LoadPlain(const BYTE* pSource, DWORD dwSourceSize);
+    bool LoadCompressed(const BYTE* pSource, DWORD dwSourceSize);
+};

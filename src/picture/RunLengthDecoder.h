@@ -1,0 +1,48 @@
+// The package's run-length format, decoding side: a stream of runs (a count
+// and one unit value each) back into the stored pixel rows of a bitmap.
+//
+// For 8 bits and up a unit is one pixel and the stream holds only the pixel
+// bytes of each row; the decoder inserts the filler that pads a row to a
+// multiple of 4 bytes each time a row's pixel bytes are complete. For 1 and 4
+// bits a unit is one byte and the stream carries whole stored rows, filler
+// included. Counts 1 to 255 take one byte; 0 starts an extended count of k
+// bytes 0xFF, b1 and b2 meaning (255k + b1) * 255 + b2.
+//
+// Pure logic: bytes and numbers in, bytes out.
+#pragma once
+
+#include <windows.h>
+
+class CStrBuf;
+
+// Where a stream's rows split: the unit size, the pixel bytes of one row and
+// the filler after them (0 when no filler is ever inserted).
+struct RUNLAYOUT
+{
+    DWORD dwUnit;
+    DWORD dwRowBytes;
+    DWORD dwFiller;
+};
+
+enum RUNLENGTHRESULT
+{
+    RUNLENGTH_DECODED, // the stream is used up
+    RUNLENGTH_TOO_LONG, // the rows would come out longer than the caller allows
+    RUNLENGTH_BAD_WIDTH // 8 bits and up: a negative width, or a row beyond 32 bits
+};
+
+// Unit size for a bit count: 1 for 1, 4 and 8 bits, 2, 3 or 4 above; 0 for a
+// bit count the format does not have.
+DWORD GetRunUnitSize(WORD wBitCount);
+
+// False for a bit count the format does not have and for the widths of
+// RUNLENGTH_BAD_WIDTH.
+bool GetRunLayout(LONG nWidth, WORD wBitCount, RUNLAYOUT* pLayout);
+
+// Decodes dwLen stream bytes into out (whose old contents are dropped). The
+// output is reserved at 10 times the stream, but never beyond what dwMaxOut
+// allows, and grows by doubling. A run whose count or unit would run past the
+// end of the stream is dropped: decoding stops there. A bit count the format
+// does not have is a fatal guard once there is a run to decode.
+RUNLENGTHRESULT DecodeRunLength(const BYTE* pStream, DWORD dwLen, LONG nWidth, WORD wBitCount,
+                                DWORD dwMaxOut, CStrBuf& out);

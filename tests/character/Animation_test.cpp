@@ -1,0 +1,339 @@
+// The animation driven by calling the timer steps: frame delays, hand-over
+// between list pictures, movement, the window's shape per frame, and what
+// Paint puts on a device context.
+#include "CharacterFixture.h"
+
+#include "skin/PicConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+STRIPSPEC ThreeFrames()
+{
+    STRIPSPEC spec;
+    spec.nFrames = 3;
+    return spec;
+}
+
+// A walking character: list pictures only, by default strips of 3 frames 8x6.
+struct Walker
+{
+    explicit Walker(const std::string& strPictures, int nEntries = 3,
+                    STRIPSPEC spec = ThreeFrames())
+    {
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf = MainConfig(strPictures);
+        for (int k = 0; k < nEntries; ++k)
+            pkg.entries.push_back(MakeEntry(spec));
+        bLoaded = wnd.Load(WriteSkinFile("walker.exe", pkg));
+    }
+    void Ticks(int n, UINT_PTR uTimer = FRAME_TIMER_ID)
+    {
+        for (int i = 0; i < n; ++i)
+            wnd.WindowProc(WM_TIMER, uTimer, 0);
+    }
+    PICSLOT& Cur() { return *wnd.CurrentPicture(false, false); }
+
+    TestCharacterWnd wnd;
+    bool bLoaded = false;
+};
+
+std::string Pic(int nDelay, int nRepeat = 0, int nNext = -1, int nX = -1, int nY = -1)
+{
+    STRIPSPEC spec;
+    return "Pic=\"" + PicEntry("w", nX, nY, spec.nFrameWidth, spec.nHeight, nDelay, nRepeat, nNext) +
+           "\"\n";
+}
+
+TEST(FrameStep, DelayOfThirtyChangesOnEveryThirdTick)
+{
+    STRIPSPEC spec;
+    spec.nFrames = 3;
+    Walker w("PicNum=\"1\"\n" + Pic(30), 1, spec);
+    ASSERT_TRUE(w.bLoaded);
+    EXPECT_EQ(0u, w.Cur().dwCurFrame);
+    std::vector<DWORD> frames;
+    for (int i = 0; i < 9; ++i)
+    {
+        w.Ticks(1);
+        frames.push_back(w.Cur().dwCurFrame);
+    }
+    EXPECT_EQ((std::vector<DWORD>{0, 0, 1, 1, 1, 2, 2, 2, 0}), frames);
+}
+
+TEST(FrameStep, FrozenTicksChangeNothing)
+{
+    Walker w("PicNum=\"1\"\n" + Pic(10));
+    ASSERT_TRUE(w.bLoaded);
+    w.wnd.Freeze();
+    w.Ticks(5);
+    EXPECT_EQ(0u, w.Cur().dwCurFrame);
+    w.wnd.Resume(false, false);
+    w.Ticks(1);
+    EXPECT_EQ(1u, w.Cur().dwCurFrame);
+}
+
+TEST(FrameStep, RepeatHandsOverOnTheDelayAfterTheLastStep)
+{
+    Walker w("PicNum=\"3\"\n" + Pic(10, 3) + Pic(10, 1) + Pic(10, 1));
+    ASSERT_TRUE(w.bLoaded);
+    w.Ticks(3);
+    EXPECT_EQ(0, w.wnd.nCurPic);
+    EXPECT_EQ(0u, w.Cur().dwCurFrame) << "three steps through three frames";
+    w.Ticks(1);
+    EXPECT_EQ(1, w.wnd.nCurPic) << "the fourth elapsed delay hands over";
+    EXPECT_EQ(0u, w.wnd.dwRepeatCount);
+    w.Ticks(2);
+    EXPECT_EQ(2, w.wnd.nCurPic);
+    w.Ticks(2);
+    EXPECT_EQ(0, w.wnd.nCurPic) << "the last list picture hands over to the first";
+}
+
+TEST(FrameStep, HandingOverToItselfRestartsTheCountAndJumpsBack)
+{
+    Walker w("PicNum=\"2\"\n" + Pic(10, 2, 0, 200, 150) + Pic(10));
+    ASSERT_TRUE(w.bLoaded);
+    EXPECT_EQ(200, w.wnd.ptPos.x);
+    w.wnd.MoveTo(POINT{10, 20}, TRUE);
+    w.Ticks(2);
+    EXPECT_EQ(2u, w.Cur().dwCurFrame);
+    w.Ticks(1);
+    EXPECT_EQ(0, w.wnd.nCurPic);
+    EXPECT_EQ(2u, w.Cur().dwCurFrame) << "its frames go on where they were";
+    EXPECT_EQ(0u, w.wnd.dwRepeatCount);
+    EXPECT_EQ(200, w.wnd.ptPos.x) << "its position makes the window jump back";
+    EXPECT_EQ(150, w.wnd.ptPos.y);
+    w.Ticks(1);
+    EXPECT_EQ(0u, w.Cur().dwCurFrame);
+}
+
+TEST(MovementStep, MovesAtTheIntervalAndWrapsLeft)
+{
+    STRIPSPEC spec;
+    const std::string strLine = "Pic=\"" +
+                                PicEntry("w", 4, 100, spec.nFrameWidth, spec.nHeight, 0, 0, -1,
+                                         20, 1, 0, 180) +
+                                "\"\n";
+    Walker w("PicNum=\"1\"\n" + strLine, 1);
+    ASSERT_TRUE(w.bLoaded);
+    ASSERT_TRUE(w.wnd.bMoving);
+    EXPECT_EQ(4, w.wnd.ptPos.x);
+    w.Ticks(1, MOVE_TIMER_ID);
+    EXPECT_EQ(4, w.wnd.ptPos.x) << "20 ms interval: nothing after one tick";
+    w.Ticks(1, MOVE_TIMER_ID);
+    EXPECT_EQ(3, w.wnd.ptPos.x);
+    RECT rc;
+    GetWindowRect(w.wnd.Window(), &rc);
+    EXPECT_EQ(3, rc.left);
+    // Off the left edge completely: back in at the screen's right edge.
+    w.Ticks(2 * 12, MOVE_TIMER_ID);
+    EXPECT_EQ(w.wnd.nScreenW, w.wnd.ptPos.x);
+    EXPECT_EQ(100, w.wnd.ptPos.y);
+}
+
+TEST(MovementStep, FractionalStepMovesEveryThirdStep)
+{
+    Walker w("PicNum=\"1\"\n" + std::string("Pic=\"") +
+                 PicEntry("w", 50, 50, 8, 6, 0, 0, -1, 10, 1, 0, 0) + "\"\n",
+             1);
+    ASSERT_TRUE(w.bLoaded);
+    w.Cur().pConfig->dStepX = 0.4;
+    w.Ticks(2, MOVE_TIMER_ID);
+    EXPECT_EQ(50, w.wnd.ptPos.x);
+    w.Ticks(1, MOVE_TIMER_ID);
+    EXPECT_EQ(51, w.wnd.ptPos.x);
+}
+
+TEST(MovementStep, StandingMainPictureNeverMoves)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf = MainConfig("PicMain=\"" + PicEntry("m", 30, 40, 8, 6, 10, 0, -1, 10, 5) +
+                                 "\"\nPicNum=\"0\"\n");
+    pkg.entries.push_back(MakeEntry(STRIPSPEC()));
+    TestCharacterWnd wnd;
+    ASSERT_TRUE(wnd.Load(WriteSkinFile("stand.exe", pkg)));
+    for (int i = 0; i < 10; ++i)
+        wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    EXPECT_EQ(30, wnd.ptPos.x);
+    EXPECT_EQ(40, wnd.ptPos.y);
+}
+
+// A frame outline shaped like a T: top row full, a stem below.
+std::vector<bool> TMask()
+{
+    STRIPSPEC spec;
+    std::vector<bool> mask(static_cast<size_t>(spec.nFrameWidth * spec.nHeight), false);
+    for (int x = 0; x < spec.nFrameWidth; ++x)
+        mask[static_cast<size_t>(x)] = true;
+    for (int y = 1; y < spec.nHeight; ++y)
+        for (int x = 3; x < 5; ++x)
+            mask[static_cast<size_t>(y * spec.nFrameWidth + x)] = true;
+    return mask;
+}
+
+TEST(FrameShape, TheWindowTakesEachFramesOutlineAndKeepsItAcrossSteps)
+{
+    STRIPSPEC spec;
+    spec.mask = TMask();
+    Walker w("PicNum=\"1\"\n" + Pic(10), 1, spec);
+    ASSERT_TRUE(w.bLoaded);
+    const std::vector<RECT> want = {RECT{0, 0, 8, 1}, RECT{3, 1, 5, 6}};
+    auto same = [](const std::vector<RECT>& a, const std::vector<RECT>& b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!EqualRect(&a[i], &b[i]))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(same(want, w.wnd.WindowRegionRects()));
+    // Many frame changes, freezes and resumes: each hands regions back and
+    // forth, and the window's shape must stay intact.
+    for (int i = 0; i < 40; ++i)
+    {
+        w.Ticks(1);
+        if (i % 7 == 0)
+        {
+            w.wnd.Freeze();
+            w.wnd.Resume(true, false);
+            w.wnd.ApplyFrameRegion(-1);
+        }
+        ASSERT_TRUE(same(want, w.wnd.WindowRegionRects())) << "after tick " << i;
+    }
+}
+
+TEST(FrameShape, AMaskedPictureIsRectangular)
+{
+    STRIPSPEC spec;
+    spec.mask = TMask();
+    const std::string strLine =
+        "Pic=\"" + PicEntry("w", -1, -1, 8, 6, 10, 0, -1, 0, 0, 0, 0, "mask") + "\"\n";
+    Walker w("PicNum=\"1\"\n" + strLine, 1, spec);
+    ASSERT_TRUE(w.bLoaded);
+    EXPECT_FALSE(w.wnd.HasWindowRegion());
+    w.Ticks(3);
+    EXPECT_FALSE(w.wnd.HasWindowRegion());
+}
+
+// Paints the current frame into a 24-bit memory bitmap and reads one pixel.
+COLORREF PaintedPixel(CCharacterWnd& wnd, int x, int y)
+{
+    HDC hScreen = GetDC(nullptr);
+    HDC hDC = CreateCompatibleDC(hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+    bmi.bmiHeader.biWidth = 64;
+    bmi.bmiHeader.biHeight = -64;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = SelectObject(hDC, hBitmap);
+    wnd.Paint(hDC);
+    const COLORREF cr = GetPixel(hDC, x, y);
+    SelectObject(hDC, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hDC);
+    ReleaseDC(nullptr, hScreen);
+    return cr;
+}
+
+COLORREF Rgb(uint32_t rrggbb)
+{
+    return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
+}
+
+struct PaintCase
+{
+    WORD wBits;
+    int nFrameWidth;
+    int nStripWidth;
+    DWORD dwFrames;
+    bool bSplit;
+};
+
+class FramePaint : public testing::TestWithParam<PaintCase>
+{
+};
+
+TEST_P(FramePaint, EachFrameShowsItsOwnPixels)
+{
+    const PaintCase& c = GetParam();
+    STRIPSPEC spec;
+    spec.wBits = c.wBits;
+    spec.nFrameWidth = c.nFrameWidth;
+    spec.nStripWidth = c.nStripWidth;
+    spec.nFrames = static_cast<int>(c.dwFrames);
+    const std::string strLine =
+        "Pic=\"" + PicEntry("w", -1, -1, c.nFrameWidth, spec.nHeight, 10) + "\"\n";
+    Walker w("PicNum=\"1\"\n" + strLine, 1, spec);
+    ASSERT_TRUE(w.bLoaded);
+    ASSERT_EQ(c.dwFrames, w.Cur().dwFrameCount);
+    EXPECT_EQ(c.bSplit, w.Cur().pFramePics != nullptr);
+    for (DWORD i = 0; i < c.dwFrames; ++i)
+    {
+        EXPECT_EQ(Rgb(FrameColour(static_cast<int>(i))), PaintedPixel(w.wnd, c.nFrameWidth - 1, 2))
+            << "frame " << i;
+        w.Ticks(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strips, FramePaint,
+                         testing::Values(PaintCase{24, 30, 100, 3, true},
+                                         PaintCase{8, 10, 30, 3, true},
+                                         PaintCase{32, 5, 10, 2, true},
+                                         PaintCase{4, 12, 36, 3, false},
+                                         PaintCase{1, 12, 24, 2, false},
+                                         PaintCase{4, 8, 24, 3, true}));
+
+TEST(FrameLoad, ImpossibleFrameSizesFailTheLoad)
+{
+    for (const char* pSize : {"0,6", "8,0", "-8,6", "49,6"})
+    {
+        STRIPSPEC spec;
+        spec.nStripWidth = 48;
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf =
+            MainConfig(std::string("PicNum=\"1\"\nPic=\"w,,,,,") + pSize + ",10,0,,0,0,0,0\"\n");
+        pkg.entries.push_back(MakeEntry(spec));
+        TestCharacterWnd wnd;
+        EXPECT_FALSE(wnd.Load(WriteSkinFile("size.exe", pkg))) << pSize;
+    }
+}
+
+TEST(FrameLoad, APictureBlobOfHeadersOnlyFailsTheLoad)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf = MainConfig("PicNum=\"1\"\n" + Pic(10));
+    skinkit::SKINENTRY entry = MakeEntry(STRIPSPEC());
+    entry.picture.resize(54 + 0); // 24 bits: no colour table, no stream
+    pkg.entries.push_back(entry);
+    TestCharacterWnd wnd;
+    EXPECT_FALSE(wnd.Load(WriteSkinFile("headers.exe", pkg)));
+    skinkit::SKINPACKAGE empty = pkg;
+    empty.entries[0].picture.clear();
+    TestCharacterWnd wnd2;
+    EXPECT_FALSE(wnd2.Load(WriteSkinFile("empty.exe", empty)));
+}
+
+TEST(Close, StopsTheTimersAndDestroysTheWindow)
+{
+    Walker w("PicNum=\"1\"\n" + Pic(10));
+    ASSERT_TRUE(w.bLoaded);
+    w.wnd.SetTimerHandler();
+    HWND hWnd = w.wnd.Window();
+    w.wnd.Close();
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(nullptr, w.wnd.pPics);
+    EXPECT_EQ(0u, w.wnd.dwPicCount);
+    EXPECT_EQ(PIC_NONE, w.wnd.nCurPic);
+    EXPECT_EQ(nullptr, w.wnd.pPicBlobs);
+    EXPECT_TRUE(w.wnd.bFrozen);
+    // A late tick reaches nothing.
+    FrameworkTimerProc(hWnd, WM_TIMER, FRAME_TIMER_ID, 0);
+}
+
+} // namespace

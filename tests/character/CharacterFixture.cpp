@@ -1,0 +1,176 @@
+#include "CharacterFixture.h"
+
+#include "OutlineBuilder.h"
+#include "menu/MenuLook.h"
+#include "support/TempFile.h"
+#include "util/LogFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const char* const PLAIN_CLASS = "ZuvelCharacterTest";
+
+void RegisterPlainClass()
+{
+    static bool bDone = false;
+    if (bDone)
+        return;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = PLAIN_CLASS;
+    bDone = RegisterClassA(&wc) != 0;
+}
+
+} // namespace
+
+uint32_t FrameColour(int nFrame)
+{
+    static const uint32_t aColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+    return aColours[nFrame % 6];
+}
+
+skinkit::SKINENTRY MakeEntry(const STRIPSPEC& spec)
+{
+    const int nStripWidth = spec.nStripWidth ? spec.nStripWidth : spec.nFrameWidth * spec.nFrames;
+    skinkit::DIBSOURCE dib = skinkit::CreateDibSource(nStripWidth, spec.nHeight, spec.wBits);
+    if (spec.wBits <= 8)
+    {
+        for (int i = 0; i < (1 << spec.wBits) && i < 256; ++i)
+            dib.palette.push_back(FrameColour(i));
+    }
+    for (int x = 0; x < nStripWidth; ++x)
+    {
+        const int nFrame = x / spec.nFrameWidth;
+        const uint32_t value = spec.wBits <= 8 ? static_cast<uint32_t>(nFrame % (1 << spec.wBits))
+                                               : FrameColour(nFrame);
+        for (int y = 0; y < spec.nHeight; ++y)
+            skinkit::SetPixel(dib, x, y, value);
+    }
+    skinkit::SKINENTRY entry;
+    entry.picture = skinkit::BuildPictureBlob(dib);
+    if (spec.bShapes)
+    {
+        std::vector<bool> strip(static_cast<size_t>(nStripWidth * spec.nHeight), true);
+        if (!spec.mask.empty())
+        {
+            for (int y = 0; y < spec.nHeight; ++y)
+                for (int x = 0; x < nStripWidth; ++x)
+                    strip[static_cast<size_t>(y * nStripWidth + x)] =
+                        spec.mask[static_cast<size_t>(y * spec.nFrameWidth +
+                                                      x % spec.nFrameWidth)];
+        }
+        const skinkit::FRAMEMASK mask = skinkit::MaskFromBools(nStripWidth, spec.nHeight, strip);
+        entry.shape = skinkit::BuildShapeBlob(
+            skinkit::BuildOutlines(skinkit::SplitFrames(mask, spec.nFrameWidth)));
+    }
+    return entry;
+}
+
+std::string PicEntry(const std::string& strName, int nX, int nY, int nW, int nH, int nDelay,
+                     int nRepeat, int nNext, int nInterval, int nStepLen, int nMode, int nAngle,
+                     const std::string& strMask)
+{
+    auto opt = [](int n) { return n < 0 ? std::string() : std::to_string(n); };
+    return strName + "," + strMask + ",," + opt(nX) + "," + opt(nY) + "," + std::to_string(nW) +
+           "," + std::to_string(nH) + "," + std::to_string(nDelay) + "," +
+           std::to_string(nRepeat) + "," + opt(nNext) + "," + std::to_string(nInterval) + "," +
+           std::to_string(nStepLen) + "," + std::to_string(nMode) + "," + std::to_string(nAngle);
+}
+
+std::string MainConfig(const std::string& strPictures, const std::string& strMenu)
+{
+    std::string s = "VerMajor=\"1\"\nVerMinor=\"0\"\n";
+    if (!strMenu.empty())
+        s += "Menu=\"" + strMenu + "\"\n";
+    return s + "Top=\"1\"\n" + strPictures;
+}
+
+std::string WritePlayerFile(const std::string& strName, const skinkit::Bytes& package)
+{
+    skinkit::Bytes player(4096, 'M');
+    const skinkit::Bytes file = skinkit::AppendPackage(player, package);
+    const std::string strPath = TestPath(strName);
+    EXPECT_TRUE(WriteWholeFile(strPath, file));
+    return strPath;
+}
+
+std::string WriteSkinFile(const std::string& strName, const skinkit::SKINPACKAGE& package)
+{
+    return WritePlayerFile(strName, skinkit::BuildPackage(package));
+}
+
+ZuvelLogWatch::ZuvelLogWatch()
+    : dwStart(SetFilePointer(g_ZuvelLog.GetHandle(), 0, nullptr, FILE_CURRENT))
+{
+}
+
+std::string ZuvelLogWatch::Text() const
+{
+    HANDLE h = g_ZuvelLog.GetHandle();
+    const DWORD dwEnd = SetFilePointer(h, 0, nullptr, FILE_CURRENT);
+    std::string s(dwEnd - dwStart, '\0');
+    SetFilePointer(h, static_cast<LONG>(dwStart), nullptr, FILE_BEGIN);
+    DWORD dwRead = 0;
+    if (!s.empty())
+        ReadFile(h, &s[0], static_cast<DWORD>(s.size()), &dwRead, nullptr);
+    SetFilePointer(h, static_cast<LONG>(dwEnd), nullptr, FILE_BEGIN);
+    s.resize(dwRead);
+    return s;
+}
+
+TestCharacterWnd::TestCharacterWnd() {}
+
+TestCharacterWnd::~TestCharacterWnd()
+{
+    if (hWnd && IsWindow(hWnd))
+        DestroyWindow(hWnd);
+    ReleaseAll(true);
+}
+
+bool TestCharacterWnd::Open(const std::string& strPackagePath)
+{
+    RegisterPlainClass();
+    SetInstance(GetModuleHandleA(nullptr), nullptr);
+    hWnd = CreateWindowExA(WS_EX_TOOLWINDOW, PLAIN_CLASS, "test", WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+    nScreenW = 1024;
+    nScreenH = 768;
+    pMenuLook = new MENULOOK;
+    return hWnd && ReadSkinPackageFrom(strPackagePath.c_str());
+}
+
+bool TestCharacterWnd::Load(const std::string& strPackagePath)
+{
+    Open(strPackagePath);
+    return LoadConfig();
+}
+
+std::vector<RECT> TestCharacterWnd::WindowRegionRects() const
+{
+    std::vector<RECT> rects;
+    HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+    if (GetWindowRgn(hWnd, hRgn) != ERROR)
+    {
+        const DWORD dwSize = GetRegionData(hRgn, 0, nullptr);
+        std::vector<BYTE> data(dwSize);
+        RGNDATA* pData = reinterpret_cast<RGNDATA*>(data.data());
+        if (GetRegionData(hRgn, dwSize, pData))
+        {
+            const RECT* p = reinterpret_cast<const RECT*>(pData->Buffer);
+            rects.assign(p, p + pData->rdh.nCount);
+        }
+    }
+    DeleteObject(hRgn);
+    return rects;
+}
+
+bool TestCharacterWnd::HasWindowRegion() const
+{
+    HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+    const bool bHas = GetWindowRgn(hWnd, hRgn) != ERROR;
+    DeleteObject(hRgn);
+    return bHas;
+}

@@ -1,0 +1,74 @@
+// Skins made at test time with the skin kit, and a character window object
+// bound to a plain window so its loading and animation can be driven
+// directly, without going through the program's own file.
+#pragma once
+
+#include "character/CharacterWnd.h"
+
+#include "ByteWriter.h"
+#include "DibImage.h"
+#include "PackageWriter.h"
+
+#include <string>
+#include <vector>
+
+// A picture strip of nFrames frames, each frame filled with its own colour,
+// with outlines from a mask (true: visible) or full rectangles.
+struct STRIPSPEC
+{
+    int nFrameWidth = 8;
+    int nHeight = 6;
+    int nFrames = 2;
+    int nStripWidth = 0; // 0: nFrameWidth * nFrames
+    WORD wBits = 24;
+    bool bShapes = true;
+    // Visible pixels of every frame; empty means the whole frame.
+    std::vector<bool> mask;
+};
+
+skinkit::SKINENTRY MakeEntry(const STRIPSPEC& spec);
+// The colour (0x00RRGGBB) that frame i of a 24-bit strip is filled with.
+uint32_t FrameColour(int nFrame);
+
+// A picture entry line value: name,mask,colour,x,y,w,h,delay,repeat,next,
+// interval,steplen,mode,angle.
+std::string PicEntry(const std::string& strName, int nX, int nY, int nW, int nH, int nDelay,
+                     int nRepeat = 0, int nNext = -1, int nInterval = 0, int nStepLen = 0,
+                     int nMode = 0, int nAngle = 0, const std::string& strMask = "");
+
+// A main configuration with the usual keys; extra is placed after "Top=".
+std::string MainConfig(const std::string& strPictures, const std::string& strMenu = "");
+
+// Writes a fake player (some bytes, padded to the package offset) followed by
+// the package, returning the path.
+std::string WritePlayerFile(const std::string& strName, const skinkit::Bytes& package);
+std::string WriteSkinFile(const std::string& strName, const skinkit::SKINPACKAGE& package);
+
+// Bytes that Zuvel.log received while the object lived.
+class ZuvelLogWatch
+{
+public:
+    ZuvelLogWatch();
+    std::string Text() const;
+
+private:
+    DWORD dwStart;
+};
+
+class TestCharacterWnd : public CCharacterWnd
+{
+public:
+    TestCharacterWnd();
+    ~TestCharacterWnd() override;
+
+    // Gives the object a plain window of its own (as creation would) and
+    // reads the package file.
+    bool Open(const std::string& strPackagePath);
+    // Open plus the configuration load.
+    bool Load(const std::string& strPackagePath);
+    HWND Window() const { return hWnd; }
+    // The window's current region as rectangles in window coordinates;
+    // empty when the window has none.
+    std::vector<RECT> WindowRegionRects() const;
+    bool HasWindowRegion() const;
+};

@@ -1,0 +1,142 @@
+// Movement arithmetic: carried fractions, pixel and jump modes, wrapping at
+// the screen edges, and the choice of the next list picture.
+#include "character/MoveStep.h"
+
+#include "skin/PicConfig.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace
+{
+
+const LONG SCREEN_W = 640;
+const LONG SCREEN_H = 480;
+
+// Runs one movement step and returns every position the window is moved to.
+std::vector<POINT> Step(const PICCONFIG& config, POINT& pt, double& dAccX, double& dAccY)
+{
+    std::vector<POINT> moves;
+    MOVESTEP step(config, SCREEN_W, SCREEN_H);
+    if (!step.Begin(dAccX, dAccY))
+        return moves;
+    while (step.Next(pt))
+        moves.push_back(pt);
+    return moves;
+}
+
+PICCONFIG* Config(double dStepX, double dStepY, DWORD dwMode = 0)
+{
+    PICCONFIG* p = new PICCONFIG;
+    p->dwWidth = 20;
+    p->dwHeight = 10;
+    p->dStepX = dStepX;
+    p->dStepY = dStepY;
+    p->dwMoveMode = dwMode;
+    return p;
+}
+
+TEST(MoveStep, FractionsAreCarriedUntilAWholePixel)
+{
+    PICCONFIG* p = Config(0.4, 0.0);
+    POINT pt = {100, 100};
+    double dx = 0, dy = 0;
+    EXPECT_TRUE(Step(*p, pt, dx, dy).empty());
+    EXPECT_TRUE(Step(*p, pt, dx, dy).empty());
+    const std::vector<POINT> moves = Step(*p, pt, dx, dy);
+    ASSERT_EQ(1u, moves.size());
+    EXPECT_EQ(101, moves[0].x);
+    EXPECT_NEAR(0.2, dx, 1e-9);
+    delete p;
+}
+
+TEST(MoveStep, PixelModeMovesOnePixelAtATimeAndUpIsPositive)
+{
+    PICCONFIG* p = Config(-3.0, 2.0);
+    POINT pt = {100, 100};
+    double dx = 0, dy = 0;
+    const std::vector<POINT> moves = Step(*p, pt, dx, dy);
+    ASSERT_EQ(3u, moves.size());
+    EXPECT_EQ(99, moves[0].x);
+    EXPECT_EQ(99, moves[0].y);
+    EXPECT_EQ(98, moves[1].x);
+    EXPECT_EQ(98, moves[1].y);
+    EXPECT_EQ(97, moves[2].x);
+    EXPECT_EQ(98, moves[2].y);
+    delete p;
+}
+
+TEST(MoveStep, JumpModeMovesOnce)
+{
+    PICCONFIG* p = Config(5.5, -2.0, 1);
+    POINT pt = {100, 100};
+    double dx = 0, dy = 0;
+    const std::vector<POINT> moves = Step(*p, pt, dx, dy);
+    ASSERT_EQ(1u, moves.size());
+    EXPECT_EQ(105, moves[0].x);
+    EXPECT_EQ(102, moves[0].y);
+    EXPECT_NEAR(0.5, dx, 1e-9);
+    delete p;
+}
+
+TEST(MoveStep, NoStepMeansNoMove)
+{
+    PICCONFIG* p = Config(0.0, 0.0);
+    POINT pt = {1, 1};
+    double dx = 0.9, dy = 0;
+    EXPECT_TRUE(Step(*p, pt, dx, dy).empty());
+    EXPECT_EQ(0.9, dx) << "nothing is carried without a step";
+    delete p;
+}
+
+struct WrapCase
+{
+    const char* pName;
+    double dStepX;
+    double dStepY;
+    POINT ptStart;
+    POINT ptEnd;
+};
+
+class MoveStepWrap : public testing::TestWithParam<WrapCase>
+{
+};
+
+TEST_P(MoveStepWrap, LeavingTheScreenComesBackOnTheOtherSide)
+{
+    const WrapCase& c = GetParam();
+    PICCONFIG* p = Config(c.dStepX, c.dStepY);
+    POINT pt = c.ptStart;
+    double dx = 0, dy = 0;
+    Step(*p, pt, dx, dy);
+    EXPECT_EQ(c.ptEnd.x, pt.x);
+    EXPECT_EQ(c.ptEnd.y, pt.y);
+    delete p;
+}
+
+// The window is 20 by 10 on a 640 by 480 screen.
+const WrapCase WRAP_CASES[] = {
+    {"LeftStillTouching", -1, 0, {-19, 5}, {-20, 5}},
+    {"LeftGone", -1, 0, {-20, 5}, {SCREEN_W, 5}},
+    {"UpGone", 0, 1, {5, -10}, {5, SCREEN_H}},
+    {"UpStillTouching", 0, 1, {5, -9}, {5, -10}},
+    {"RightGone", 1, 0, {SCREEN_W, 5}, {-20, 5}},
+    {"DownGone", 0, -1, {5, SCREEN_H}, {5, -10}},
+    {"LeftEdgeMovingRightStays", 1, 0, {-30, 5}, {-29, 5}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edges, MoveStepWrap, testing::ValuesIn(WRAP_CASES),
+                         [](const testing::TestParamInfo<WrapCase>& info)
+                         { return std::string(info.param.pName); });
+
+TEST(NextListPicture, FollowsNextOrTheFollowingOne)
+{
+    EXPECT_EQ(1, NextListPicture(0, -1, 3));
+    EXPECT_EQ(0, NextListPicture(2, -1, 3)) << "the last hands over to the first";
+    EXPECT_EQ(2, NextListPicture(0, 2, 3));
+    EXPECT_EQ(1, NextListPicture(1, 1, 3)) << "a picture may hand over to itself";
+    EXPECT_EQ(1, NextListPicture(0, 3, 3)) << "an index outside the list means the following";
+    EXPECT_EQ(0, NextListPicture(0, -1, 1));
+}
+
+} // namespace
