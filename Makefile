@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TOOLCHAIN := cmake/i686-w64-mingw32.cmake
 
-.PHONY: all deps configure build test demo clean
+.PHONY: all deps configure build host test demo clean
 
 all: build
 
@@ -17,10 +17,15 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Host-side tools (the demo character's maker), built with the machine's g++.
+host: deps
+	cmake -S tools -B $(BUILD)/host -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD)/host -j $(JOBS)
+
 test: build
 	bash scripts/run-tests.sh $(BUILD)
 
-demo: build
+demo: build host
 	bash scripts/demo.sh $(BUILD)
 
 clean:

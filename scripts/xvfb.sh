@@ -1,15 +1,21 @@
 # Sourced: start_xvfb starts a private Xvfb on a free display, exports DISPLAY
-# and leaves its pid in xvfb_pid; stop_xvfb ends it.
+# and leaves its pid in xvfb_pid; stop_xvfb ends it. The server keeps its state
+# between clients (-noreset) and shows a desktop colour, so a shaped window's
+# outline can be told from the desktop behind it.
 xvfb_pid=
 
 start_xvfb() {
     local n
     for n in $(seq 90 190); do
         { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 8>&- 9>&- &
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 8>&- 9>&- &
         xvfb_pid=$!
         for _ in $(seq 50); do
-            [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+            if [ -e "/tmp/.X11-unix/X$n" ]; then
+                export DISPLAY=":$n"
+                xsetroot -solid '#3a6ea5' 2>/dev/null
+                return 0
+            fi
             kill -0 "$xvfb_pid" 2>/dev/null || break
             sleep 0.1
         done

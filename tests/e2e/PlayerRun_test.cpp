@@ -1,0 +1,233 @@
+// The real player with real skins, run as its own process: a bad skin ends
+// it quietly; a good one puts a shaped, animated, walking character on the
+// screen, seen from outside as another program would see it.
+#include "CharacterFixture.h"
+
+#include "support/TempFile.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const char* const PLAYER_CLASS = "MyZuvelClass";
+
+skinkit::Bytes PlayerImage()
+{
+    return ReadWholeFile(ZUVEL_PLAYER_EXE);
+}
+
+class PlayerProcess
+{
+public:
+    explicit PlayerProcess(const std::string& strExe)
+    {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        std::string strCmd = "\"" + strExe + "\"";
+        bStarted = CreateProcessA(strExe.c_str(), &strCmd[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                  nullptr, &si, &pi) != 0;
+        dwStart = GetTickCount();
+    }
+    ~PlayerProcess()
+    {
+        if (bStarted)
+        {
+            if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(pi.hProcess, 99);
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+    }
+    // The exit code, or 259 (still running) after the wait.
+    DWORD WaitExit(DWORD dwMs)
+    {
+        WaitForSingleObject(pi.hProcess, dwMs);
+        DWORD dwCode = 0;
+        GetExitCodeProcess(pi.hProcess, &dwCode);
+        return dwCode;
+    }
+    DWORD Elapsed() const { return GetTickCount() - dwStart; }
+    HWND WaitWindow(DWORD dwMs)
+    {
+        const DWORD dwEnd = GetTickCount() + dwMs;
+        for (;;)
+        {
+            // The window exists from inside its creation on; it is ready once
+            // it has taken its picture's size.
+            HWND hWnd = FindWindowA(PLAYER_CLASS, nullptr);
+            RECT rc = {};
+            if (hWnd && GetWindowRect(hWnd, &rc) && !IsRectEmpty(&rc))
+                return hWnd;
+            if (static_cast<LONG>(GetTickCount() - dwEnd) >= 0)
+                return nullptr;
+            Sleep(20);
+        }
+    }
+
+    bool bStarted = false;
+    PROCESS_INFORMATION pi = {};
+    DWORD dwStart = 0;
+};
+
+std::string WritePlayer(const std::string& strName, const skinkit::SKINPACKAGE& pkg)
+{
+    const std::string strPath = TestPath(strName);
+    EXPECT_TRUE(WriteWholeFile(strPath, skinkit::AppendPackage(PlayerImage(), pkg)));
+    return strPath;
+}
+
+COLORREF ScreenPixel(int x, int y)
+{
+    HDC hScreen = GetDC(nullptr);
+    const COLORREF cr = GetPixel(hScreen, x, y);
+    ReleaseDC(nullptr, hScreen);
+    return cr;
+}
+
+COLORREF Rgb(uint32_t rrggbb)
+{
+    return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
+}
+
+// Waits until the pixel shows the colour; false after the time is up.
+bool WaitForColour(int x, int y, COLORREF cr, DWORD dwMs)
+{
+    const DWORD dwEnd = GetTickCount() + dwMs;
+    while (ScreenPixel(x, y) != cr)
+    {
+        if (static_cast<LONG>(GetTickCount() - dwEnd) >= 0)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+TEST(PlayerRun, InvalidConfigurationEndsQuietly)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf = "VerMajor=\"1\"\nthis is no configuration\n";
+    pkg.entries.push_back(MakeEntry(STRIPSPEC()));
+    PlayerProcess player(WritePlayer("invalid.exe", pkg));
+    ASSERT_TRUE(player.bStarted);
+    EXPECT_EQ(0u, player.WaitExit(10000));
+    EXPECT_LT(player.Elapsed(), 5000u);
+    EXPECT_EQ(nullptr, FindWindowA(PLAYER_CLASS, nullptr));
+}
+
+TEST(PlayerRun, FileTooShortForAHeaderEndsQuietly)
+{
+    skinkit::Bytes image = skinkit::AppendPackage(PlayerImage(), skinkit::Bytes(40, 1));
+    const std::string strPath = TestPath("short.exe");
+    ASSERT_TRUE(WriteWholeFile(strPath, image));
+    PlayerProcess player(strPath);
+    ASSERT_TRUE(player.bStarted);
+    EXPECT_EQ(0u, player.WaitExit(10000));
+    EXPECT_LT(player.Elapsed(), 5000u);
+}
+
+// A T-shaped 40x30 character at (100, 120) whose two frames are red and green,
+// 300 ms each: the desktop shows through beside the stem, the colour
+// changes at the frame delay, and a double-click ends the player with 0.
+TEST(PlayerRun, ShapedCharacterShowsItsOutlineAndAnimates)
+{
+    STRIPSPEC spec;
+    spec.nFrameWidth = 40;
+    spec.nHeight = 30;
+    spec.nFrames = 2;
+    spec.mask.assign(40 * 30, false);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            spec.mask[static_cast<size_t>(y * 40 + x)] = y < 10 || (x >= 15 && x < 25);
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        MainConfig("PicMain=\"" + PicEntry("stand", 100, 120, 40, 30, 300) + "\"\nPicNum=\"0\"\n");
+    pkg.entries.push_back(MakeEntry(spec));
+
+    const COLORREF crDesktop = ScreenPixel(102, 145);
+    PlayerProcess player(WritePlayer("shaped.exe", pkg));
+    ASSERT_TRUE(player.bStarted);
+    HWND hWnd = player.WaitWindow(10000);
+    ASSERT_NE(nullptr, hWnd);
+
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    EXPECT_EQ(100, rc.left);
+    EXPECT_EQ(120, rc.top);
+    EXPECT_EQ(40, rc.right - rc.left);
+    EXPECT_EQ(30, rc.bottom - rc.top);
+    EXPECT_EQ(static_cast<LONG>(WS_EX_TOPMOST | WS_EX_TOOLWINDOW),
+              GetWindowLongA(hWnd, GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
+    char szTitle[16] = "";
+    GetWindowTextA(hWnd, szTitle, sizeof szTitle);
+    EXPECT_STREQ("Zuvel", szTitle);
+
+    HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, GetWindowRgn(hWnd, hRgn));
+    EXPECT_TRUE(PtInRegion(hRgn, 20, 5));
+    EXPECT_TRUE(PtInRegion(hRgn, 20, 25));
+    EXPECT_FALSE(PtInRegion(hRgn, 2, 25));
+    EXPECT_FALSE(PtInRegion(hRgn, 37, 25));
+    DeleteObject(hRgn);
+
+    // Inside the outline the frame's colour; beside the stem the desktop.
+    EXPECT_TRUE(WaitForColour(120, 145, Rgb(FrameColour(0)), 3000) ||
+                WaitForColour(120, 145, Rgb(FrameColour(1)), 1000));
+    EXPECT_EQ(crDesktop, ScreenPixel(102, 145));
+    EXPECT_TRUE(WaitForColour(120, 125, Rgb(FrameColour(1)), 2000));
+    const DWORD dwGreen = GetTickCount();
+    EXPECT_TRUE(WaitForColour(120, 125, Rgb(FrameColour(0)), 2000));
+    const DWORD dwRed = GetTickCount();
+    EXPECT_TRUE(WaitForColour(120, 125, Rgb(FrameColour(1)), 2000));
+    // A frame stays about its delay; the clock here is coarse, so loosely.
+    EXPECT_GT(dwRed - dwGreen, 150u);
+    EXPECT_GT(GetTickCount() - dwRed, 150u);
+
+    PostMessageA(hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 5));
+    EXPECT_EQ(0u, player.WaitExit(10000));
+    EXPECT_EQ(nullptr, FindWindowA(PLAYER_CLASS, nullptr));
+}
+
+// A walking list picture moving left fast: its window goes left, leaves the
+// screen and comes back at the right edge.
+TEST(PlayerRun, WalkerMovesLeftAndWrapsToTheRightEdge)
+{
+    STRIPSPEC spec;
+    spec.nFrameWidth = 20;
+    spec.nHeight = 20;
+    spec.nFrames = 1;
+    skinkit::SKINPACKAGE pkg;
+    // 30 pixels every 10 ms to the left (angle 180).
+    pkg.strMainConf = MainConfig("PicNum=\"1\"\nPic=\"" +
+                                 PicEntry("walk", 200, 300, 20, 20, 0, 0, -1, 10, 30, 1, 180) +
+                                 "\"\n");
+    pkg.entries.push_back(MakeEntry(spec));
+    PlayerProcess player(WritePlayer("walker.exe", pkg));
+    ASSERT_TRUE(player.bStarted);
+    HWND hWnd = player.WaitWindow(10000);
+    ASSERT_NE(nullptr, hWnd);
+
+    const int nScreenW = GetSystemMetrics(SM_CXSCREEN);
+    bool bWentLeft = false;
+    bool bWrapped = false;
+    const DWORD dwEnd = GetTickCount() + 10000;
+    LONG nLast = 200;
+    while (!bWrapped && static_cast<LONG>(GetTickCount() - dwEnd) < 0)
+    {
+        RECT rc;
+        GetWindowRect(hWnd, &rc);
+        EXPECT_EQ(300, rc.top);
+        if (rc.left < nLast)
+            bWentLeft = true;
+        if (bWentLeft && rc.left > nLast && rc.left > nScreenW / 2)
+            bWrapped = true;
+        nLast = rc.left;
+        Sleep(5);
+    }
+    EXPECT_TRUE(bWentLeft);
+    EXPECT_TRUE(bWrapped);
+    PostMessageA(hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    EXPECT_EQ(0u, player.WaitExit(10000));
+}
+
+} // namespace
