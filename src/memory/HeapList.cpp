@@ -6,6 +6,9 @@ CHeapList::CHeapList() : pHead(nullptr), dwLive(0) {}
 
 void* CHeapList::Alloc(DWORD dwSize, DWORD dwTag)
 {
+    // The record in front must not wrap the size into a tiny block.
+    if (dwSize > 0xFFFFFFFFu - sizeof(HEAPNODE))
+        return nullptr;
     HEAPNODE* pNode = static_cast<HEAPNODE*>(malloc(sizeof(HEAPNODE) + dwSize));
     if (!pNode)
         return nullptr;

@@ -114,9 +114,8 @@ bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize)
     if (dwImageSize > MAX_IMAGE_SIZE || dwHeaderBytes < AT_HEADER_SIZE + sizeof(DWORD))
         return false;
     const DWORD dwHeader = ReadU32(pImage + AT_HEADER_SIZE);
-    const ULONGLONG ullHeader = dwHeader == CORE_HEADER_SIZE || dwHeader > INFO_HEADER_SIZE
-                                    ? dwHeader
-                                    : INFO_HEADER_SIZE;
+    const ULONGLONG ullHeader =
+        dwHeader == CORE_HEADER_SIZE || dwHeader > INFO_HEADER_SIZE ? dwHeader : INFO_HEADER_SIZE;
     const DWORD dwOffBits = ReadU32(pImage + AT_OFF_BITS);
     if (FILE_HEADER_SIZE + ullHeader > dwHeaderBytes || FILE_HEADER_SIZE + ullHeader > dwOffBits ||
         dwOffBits > dwImageSize)
@@ -173,7 +172,8 @@ bool CDibImage::LoadPlain(const BYTE* pSource, DWORD dwSourceSize)
 
 bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
 {
-
+    if (dwSourceSize < DECODER_FIELDS_END)
+        return false;
     const DWORD dwOffBits = ReadU32(pSource + AT_OFF_BITS);
     const DWORD dwFileSize = ReadU32(pSource + AT_FILE_SIZE);
     // A blob that is only headers has no rows to decode.
@@ -182,9 +182,8 @@ bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
 
     CStrBuf rows;
     const RUNLENGTHRESULT result =
-        DecodeRunLength(pSource + dwOffBits, dwSourceSize - dwOffBits,
-                        ReadI32(pSource + AT_WIDTH), ReadU16(pSource + AT_BIT_COUNT),
-                        dwFileSize - dwOffBits, rows);
+        DecodeRunLength(pSource + dwOffBits, dwSourceSize - dwOffBits, ReadI32(pSource + AT_WIDTH),
+                        ReadU16(pSource + AT_BIT_COUNT), dwFileSize - dwOffBits, rows);
     if (result != RUNLENGTH_DECODED)
         return false;
 

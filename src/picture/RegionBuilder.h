@@ -25,6 +25,5 @@ public:
     // counts; a frame asking for more rectangles than are left gets none, nor
     // do the frames after it (their handles are not touched). Data without a
     // buffer is a fatal guard.
-    bool BuildShapeRegions(const CStrBuf& shape, const RECT& rcBound, HRGN* phRgns,
-                           DWORD dwCount);
+    bool BuildShapeRegions(const CStrBuf& shape, const RECT& rcBound, HRGN* phRgns, DWORD dwCount);
 };

@@ -92,6 +92,22 @@ bool WritePiece(RUNOUTPUT& o, const BYTE* p, DWORD n)
     return true;
 }
 
+// Most runs are a few units long, so the scratch is filled byte by byte
+// rather than through a call per unit.
+void FillUnits(BYTE* pTo, const BYTE* pUnit, DWORD dwUnit, DWORD dwUnits)
+{
+    if (dwUnit == 1)
+    {
+        memset(pTo, pUnit[0], dwUnits);
+        return;
+    }
+    for (DWORD i = 0; i < dwUnits; ++i)
+    {
+        for (DWORD b = 0; b < dwUnit; ++b)
+            *pTo++ = pUnit[b];
+    }
+}
+
 bool ExpandRun(RUNOUTPUT& o, BYTE* pScratch, const BYTE* pUnit, ULONGLONG ullCount)
 {
     const DWORD dwUnit = o.layout.dwUnit;
@@ -100,8 +116,7 @@ bool ExpandRun(RUNOUTPUT& o, BYTE* pScratch, const BYTE* pUnit, ULONGLONG ullCou
     if (ullCount * dwUnit > o.dwMaxOut - o.pOut->GetLength())
         return false;
     const DWORD dwFill = ullCount < PIECE_UNITS ? static_cast<DWORD>(ullCount) : PIECE_UNITS;
-    for (DWORD i = 0; i < dwFill; ++i)
-        memcpy(pScratch + i * dwUnit, pUnit, dwUnit);
+    FillUnits(pScratch, pUnit, dwUnit, dwFill);
     while (ullCount != 0)
     {
         const DWORD dwPiece = ullCount < PIECE_UNITS ? static_cast<DWORD>(ullCount) : PIECE_UNITS;

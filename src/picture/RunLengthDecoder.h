@@ -26,7 +26,7 @@ struct RUNLAYOUT
 
 enum RUNLENGTHRESULT
 {
-    RUNLENGTH_DECODED, // the stream is used up
+    RUNLENGTH_DECODED,  // the stream is used up
     RUNLENGTH_TOO_LONG, // the rows would come out longer than the caller allows
     RUNLENGTH_BAD_WIDTH // 8 bits and up: a negative width, or a row beyond 32 bits
 };

@@ -169,3 +169,16 @@ TEST(MemCopy, ZeroAndCopy)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(MemExhaustion, ARequestNearFourGigabytesFailsWithTheAssertion)
+{
+    TestAlerts::Reset();
+    EXPECT_EQ(nullptr, MemAlloc(0xFFFFFFF8u));
+    ASSERT_EQ(1u, TestAlerts::Boxes().size());
+    EXPECT_NE(std::string::npos, TestAlerts::Boxes()[0].strText.find(", line 688 : 0"));
+}
+
+} // namespace

@@ -1,0 +1,503 @@
+// Bitmap pictures: loading plain and run-length images, refusing images
+// whose headers claim more than their bytes hold, the picture's life cycle,
+// and drawing onto a memory device context checked pixel by pixel.
+#include "picture/DibImage.h"
+
+#include "PictureTestData.h"
+#include "support/TestAlerts.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using picture_test::Bytes;
+using picture_test::Cat;
+using picture_test::CGuardedBytes;
+using picture_test::Fill;
+using picture_test::HeldImage;
+using picture_test::PatchU16;
+using picture_test::U32At;
+using skinkit::PatchU32;
+
+const std::size_t AT_FILE_SIZE = 2;
+const std::size_t AT_OFF_BITS = 10;
+const std::size_t AT_HEADER_SIZE = 14;
+const std::size_t AT_WIDTH = 18;
+const std::size_t AT_HEIGHT = 22;
+const std::size_t AT_BIT_COUNT = 28;
+const std::size_t AT_COMPRESSION = 30;
+const std::size_t AT_CLR_USED = 46;
+
+// 4 x 2 pixels, 8 bits, two colours: 62 bytes of headers and palette, 8 of
+// rows (no filler), bfSize 70.
+skinkit::DIBSOURCE SmallPicture()
+{
+    skinkit::DIBSOURCE src = skinkit::CreateDibSource(4, 2, 8);
+    src.palette = {0x000000, 0xFFFFFF};
+    skinkit::SetPixel(src, 1, 0, 1);
+    skinkit::SetPixel(src, 2, 1, 1);
+    return src;
+}
+
+bool LoadGuarded(CDibImage& pic, const Bytes& source, bool bCompressed)
+{
+    CGuardedBytes guarded(source);
+    return pic.Load(nullptr, guarded.Data(), guarded.Size(), bCompressed);
+}
+
+// --- Loading ------------------------------------------------------------------
+
+TEST(DibImageLoad, PlainSourceIsCopiedByteForByte)
+{
+    const Bytes image = Cat({skinkit::BuildDibImage(SmallPicture()), Fill(5, 0xEE)});
+    CDibImage pic;
+    ASSERT_TRUE(LoadGuarded(pic, image, false));
+    EXPECT_EQ(image, HeldImage(pic));
+    EXPECT_EQ(image.size(), pic.dwDataSize);
+    pic.Release();
+}
+
+TEST(DibImageLoad, CompressedRoundTripOverEveryDepthAndSeveralWidths)
+{
+    std::mt19937 rng(11);
+    for (std::uint16_t wBits : {1, 4, 8, 16, 24, 32})
+    {
+        for (std::int32_t nWidth : {1, 3, 5, 8, 17, 64, 333})
+        {
+            const skinkit::DIBSOURCE src =
+                picture_test::RandomPicture(rng, nWidth, 6, wBits, 1 + nWidth % 9);
+            const Bytes expected = skinkit::BuildDibImage(src);
+            CDibImage pic;
+            ASSERT_TRUE(LoadGuarded(pic, skinkit::BuildPictureBlob(src), true))
+                << wBits << " bits, width " << nWidth;
+            EXPECT_EQ(expected, HeldImage(pic)) << wBits << " bits, width " << nWidth;
+            EXPECT_EQ(U32At(expected, AT_FILE_SIZE), pic.dwDataSize);
+            pic.Release();
+        }
+    }
+}
+
+TEST(DibImageLoad, StreamDecodingLongerThanTheImageFails)
+{
+    // One more run than the rows take: 12 bytes where bfSize leaves room for 8.
+    const Bytes blob = Cat({skinkit::BuildPictureBlob(SmallPicture()), Bytes{0x04, 0x01}});
+    CDibImage pic;
+    EXPECT_FALSE(LoadGuarded(pic, blob, true));
+    EXPECT_EQ(nullptr, pic.pImage);
+}
+
+TEST(DibImageLoad, StreamDecodingShortLeavesAZeroedTail)
+{
+    const skinkit::DIBSOURCE src = SmallPicture();
+    const Bytes headers = skinkit::BuildDibHeaders(src);
+    struct
+    {
+        std::uint32_t dwFileSize;
+        Bytes stream;
+        Bytes rows;
+    } const cases[] = {
+        {70, {0x04, 0x01}, Cat({Fill(4, 0x01), Fill(4, 0)})},
+        // Room after the rows the header announces is kept and cleared too.
+        {76, {0x08, 0x02}, Cat({Fill(8, 0x02), Fill(6, 0)})},
+    };
+    for (const auto& c : cases)
+    {
+        Bytes blob = Cat({headers, c.stream});
+        PatchU32(blob, AT_FILE_SIZE, c.dwFileSize);
+        // Leave garbage where the image is likely to be allocated next.
+        void* pDirty = MemAlloc(c.dwFileSize);
+        memset(pDirty, 0xCD, c.dwFileSize);
+        MemFree(pDirty);
+
+        CDibImage pic;
+        ASSERT_TRUE(LoadGuarded(pic, blob, true));
+        Bytes expected = Cat({headers, c.rows});
+        PatchU32(expected, AT_FILE_SIZE, c.dwFileSize);
+        EXPECT_EQ(expected, HeldImage(pic));
+        EXPECT_EQ(c.dwFileSize, pic.dwDataSize);
+        pic.Release();
+    }
+}
+
+struct HOSTILECASE
+{
+    const char* pName;
+    bool bCompressed;
+    void (*pfnDamage)(Bytes& image);
+};
+
+const HOSTILECASE HOSTILE_CASES[] = {
+    {"empty", true, [](Bytes& b) { b.clear(); }},
+    {"shorter than the file header", true, [](Bytes& b) { b.resize(13); }},
+    {"ends inside biSize", true, [](Bytes& b) { b.resize(17); }},
+    {"ends before the bit count", true, [](Bytes& b) { b.resize(29); }},
+    {"shorter than the info header", true, [](Bytes& b) { b.resize(53); }},
+    {"shorter than bfOffBits", true, [](Bytes& b) { b.resize(61); }},
+    {"headers only: empty stream", true, [](Bytes& b) { b.resize(62); }},
+    {"bfOffBits inside the info header", true, [](Bytes& b) { PatchU32(b, AT_OFF_BITS, 40); }},
+    {"bfOffBits past the end", true, [](Bytes& b) { PatchU32(b, AT_OFF_BITS, 1000); }},
+    {"bfOffBits far past the end", true, [](Bytes& b) { PatchU32(b, AT_OFF_BITS, 0xFFFFFFF0); }},
+    {"bfSize below bfOffBits", true, [](Bytes& b) { PatchU32(b, AT_FILE_SIZE, 61); }},
+    {"bfSize of 2 GB", true, [](Bytes& b) { PatchU32(b, AT_FILE_SIZE, 0x80000000); }},
+    {"rows announced beyond bfSize", true, [](Bytes& b) { PatchU32(b, AT_HEIGHT, 3); }},
+    {"height of -2^31", true, [](Bytes& b) { PatchU32(b, AT_HEIGHT, 0x80000000); }},
+    {"colour table beyond bfSize", true, [](Bytes& b) { PatchU32(b, AT_CLR_USED, 0); }},
+    {"header larger than bfOffBits", true, [](Bytes& b) { PatchU32(b, AT_HEADER_SIZE, 100); }},
+    {"header size that wraps", true, [](Bytes& b) { PatchU32(b, AT_HEADER_SIZE, 0xFFFFFFF8); }},
+    {"negative width", true, [](Bytes& b) { PatchU32(b, AT_WIDTH, 0xFFFFFFFC); }},
+    {"width whose rows pass 32 bits", true, [](Bytes& b) { PatchU32(b, AT_WIDTH, 0x7FFFFFFF); }},
+    {"32-bit width whose stride passes 32 bits", true,
+     [](Bytes& b)
+     {
+         PatchU32(b, AT_WIDTH, 0x7FFFFFFF);
+         PatchU16(b, AT_BIT_COUNT, 32);
+     }},
+    {"rows the header calls run-length encoded", true,
+     [](Bytes& b) { PatchU32(b, AT_COMPRESSION, BI_RLE8); }},
+    {"core header ending before the bit count the decoder reads", true,
+     [](Bytes& b)
+     {
+         PatchU32(b, AT_HEADER_SIZE, 12);
+         PatchU32(b, AT_OFF_BITS, 26);
+         b.resize(28);
+     }},
+    {"plain: shorter than its rows", false, [](Bytes& b) { b.pop_back(); }},
+    {"plain: shorter than the info header", false, [](Bytes& b) { b.resize(40); }},
+    {"plain: bfOffBits past the end", false, [](Bytes& b) { PatchU32(b, AT_OFF_BITS, 71); }},
+    {"plain: colour table beyond the end", false, [](Bytes& b) { PatchU32(b, AT_CLR_USED, 0); }},
+};
+
+void PrintTo(const HOSTILECASE& c, std::ostream* os)
+{
+    *os << c.pName;
+}
+
+class DibImageHostile : public testing::TestWithParam<HOSTILECASE>
+{
+};
+
+TEST_P(DibImageHostile, LoadFailsWithoutReadingPastTheSource)
+{
+    const HOSTILECASE& c = GetParam();
+    const skinkit::DIBSOURCE src = SmallPicture();
+    Bytes source = c.bCompressed ? skinkit::BuildPictureBlob(src) : skinkit::BuildDibImage(src);
+    {
+        CDibImage intact;
+        ASSERT_TRUE(LoadGuarded(intact, source, c.bCompressed)) << "the undamaged source loads";
+        intact.Release();
+    }
+    c.pfnDamage(source);
+    CDibImage pic;
+    EXPECT_FALSE(LoadGuarded(pic, source, c.bCompressed)) << c.pName;
+    EXPECT_EQ(nullptr, pic.pImage) << c.pName;
+}
+
+INSTANTIATE_TEST_SUITE_P(DibImage, DibImageHostile, testing::ValuesIn(HOSTILE_CASES));
+
+TEST(DibImageFatal, GuardsOfTheInterface)
+{
+    EXPECT_EXIT(
+        {
+            CDibImage pic;
+            pic.Load("x", nullptr, 70, true);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            CDibImage pic;
+            pic.GetInfo(nullptr);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            CDibImage pic;
+            SIZE size;
+            pic.GetSize(&size);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST(DibImageFatal, UnknownBitCountInACompressedImage)
+{
+    Bytes blob = skinkit::BuildPictureBlob(SmallPicture());
+    PatchU16(blob, AT_BIT_COUNT, 2);
+    EXPECT_EXIT(
+        {
+            CDibImage pic;
+            LoadGuarded(pic, blob, true);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// --- Life cycle ---------------------------------------------------------------
+
+TEST(DibImageLifeCycle, PrepareLoadReleaseAndLoadAgain)
+{
+    CDibImage pic;
+    EXPECT_EQ(PICTURE_KIND_DIB, pic.dwKind);
+    EXPECT_EQ(0u, pic.dwDataSize);
+    EXPECT_EQ(nullptr, pic.pImage);
+
+    int context = 0;
+    ASSERT_TRUE(pic.Prepare(&context));
+    EXPECT_EQ(&context, pic.pContext);
+    EXPECT_EQ(32u, pic.strName.GetBufSize());
+
+    const Bytes blob = skinkit::BuildPictureBlob(SmallPicture());
+    ASSERT_TRUE(pic.Load("walk", blob.data(), static_cast<DWORD>(blob.size()), true));
+    EXPECT_STREQ("walk", pic.strName.GetStr());
+    BITMAPINFO* pInfo = nullptr;
+    ASSERT_TRUE(pic.GetInfo(&pInfo));
+    EXPECT_EQ(reinterpret_cast<BITMAPINFO*>(pic.pImage + 14), pInfo);
+    EXPECT_EQ(4, pInfo->bmiHeader.biWidth);
+
+    TestAlerts::Reset();
+    EXPECT_TRUE(pic.Release());
+    EXPECT_TRUE(TestAlerts::Boxes().empty()) << "the image goes back to its manager";
+    EXPECT_EQ(nullptr, pic.pImage);
+    EXPECT_EQ(nullptr, pic.pContext);
+    EXPECT_EQ(0u, pic.strName.GetLength());
+    EXPECT_EQ(nullptr, pic.pObject);
+    EXPECT_FALSE(pic.GetInfo(&pInfo));
+    EXPECT_EQ(nullptr, pInfo);
+
+    ASSERT_TRUE(pic.Load(nullptr, blob.data(), static_cast<DWORD>(blob.size()), true));
+    EXPECT_EQ(skinkit::BuildDibImage(SmallPicture()), HeldImage(pic));
+    pic.Release();
+}
+
+TEST(DibImageLifeCycle, AttachTakesTheImageOver)
+{
+    const Bytes image = skinkit::BuildDibImage(SmallPicture());
+    BYTE* pData = static_cast<BYTE*>(MemAlloc(static_cast<DWORD>(image.size())));
+    memcpy(pData, image.data(), image.size());
+
+    CDibImage pic;
+    pic.Prepare(nullptr);
+    ASSERT_TRUE(pic.Attach("frame", pData, static_cast<DWORD>(image.size())));
+    EXPECT_EQ(pData, pic.pImage);
+    EXPECT_EQ(image.size(), pic.dwDataSize);
+    EXPECT_STREQ("frame", pic.strName.GetStr());
+
+    TestAlerts::Reset();
+    pic.Release();
+    EXPECT_TRUE(TestAlerts::Boxes().empty());
+}
+
+TEST(DibImageLifeCycle, SizeAsDrawingReadsIt)
+{
+    Bytes topDown = skinkit::BuildDibImage(SmallPicture());
+    PatchU32(topDown, AT_HEIGHT, static_cast<std::uint32_t>(-2));
+
+    // A core header: 12 bytes with 16-bit width and height, 3 x 2 at 24 bits.
+    Bytes core = {'B', 'M', 50, 0, 0, 0, 0, 0, 0, 0, 26, 0,  0,
+                  0,   12,  0,  0, 0, 3, 0, 2, 0, 1, 0,  24, 0};
+    core.resize(50, 0x40);
+
+    struct
+    {
+        const char* pName;
+        Bytes image;
+        SIZE expected;
+    } const cases[] = {
+        {"bottom-up", skinkit::BuildDibImage(SmallPicture()), {4, 2}},
+        {"top-down", topDown, {4, 2}},
+        {"core header", core, {3, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        CDibImage pic;
+        ASSERT_TRUE(LoadGuarded(pic, c.image, false)) << c.pName;
+        SIZE size = {0, 0};
+        EXPECT_TRUE(pic.GetSize(&size));
+        EXPECT_EQ(c.expected.cx, size.cx) << c.pName;
+        EXPECT_EQ(c.expected.cy, size.cy) << c.pName;
+        pic.Release();
+    }
+}
+
+// --- Drawing ------------------------------------------------------------------
+
+const std::uint32_t BACKGROUND = 0x123456;
+
+// A 32-bit top-down DIB section selected into a memory DC.
+class CMemoryCanvas
+{
+public:
+    CMemoryCanvas(int nWidth, int nHeight) : nW(nWidth), nH(nHeight), pBits(nullptr)
+    {
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
+        bmi.bmiHeader.biWidth = nWidth;
+        bmi.bmiHeader.biHeight = -nHeight;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 32;
+        bmi.bmiHeader.biCompression = BI_RGB;
+        hDC = CreateCompatibleDC(nullptr);
+        void* pv = nullptr;
+        hBitmap = CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pv, nullptr, 0);
+        pBits = static_cast<std::uint32_t*>(pv);
+        hOld = SelectObject(hDC, hBitmap);
+        for (int i = 0; i < nW * nH; ++i)
+            pBits[i] = BACKGROUND;
+    }
+    ~CMemoryCanvas()
+    {
+        SelectObject(hDC, hOld);
+        DeleteObject(hBitmap);
+        DeleteDC(hDC);
+    }
+    CMemoryCanvas(const CMemoryCanvas&) = delete;
+    CMemoryCanvas& operator=(const CMemoryCanvas&) = delete;
+
+    HDC Dc() const { return hDC; }
+    bool Ready() const { return pBits != nullptr; }
+    std::uint32_t Pixel(int x, int y) const
+    {
+        GdiFlush();
+        return pBits[y * nW + x] & 0xFFFFFF;
+    }
+
+private:
+    int nW;
+    int nH;
+    HDC hDC;
+    HBITMAP hBitmap;
+    HGDIOBJ hOld;
+    std::uint32_t* pBits;
+};
+
+// The colour of the picture's pixel (x, y), counted from its top-left.
+std::uint32_t ColourAt(const skinkit::DIBSOURCE& src, int x, int y)
+{
+    const std::uint32_t value = skinkit::GetPixel(src, x, y);
+    if (src.wBitCount <= 8)
+        return src.palette.at(value);
+    return value & 0xFFFFFF;
+}
+
+struct DRAWCASE
+{
+    const char* pName;
+    std::uint16_t wBits;
+    int nX, nY;
+    DWORD dwWidth, dwHeight;
+    int xSrc;
+    UINT uLines;
+    // What is expected on the canvas: the area drawn and its source column.
+    int nDrawnW, nDrawnH, nFirstColumn;
+};
+
+const int PIC_W = 12;
+const int PIC_H = 5;
+const int CANVAS = 20;
+
+// clang-format off
+const DRAWCASE DRAW_CASES[] = {
+    {"24 bits, zeros draw the whole image", 24, 0, 0, 0, 0, 0, 0, PIC_W, PIC_H, 0},
+    {"8 bits, zeros draw the whole image", 8, 3, 2, 0, 0, 0, 0, PIC_W, PIC_H, 0},
+    {"4 bits, zeros draw the whole image", 4, 1, 1, 0, 0, 0, 0, PIC_W, PIC_H, 0},
+    {"1 bit, zeros draw the whole image", 1, 0, 4, 0, 0, 0, 0, PIC_W, PIC_H, 0},
+    {"32 bits, explicit size", 32, 2, 0, PIC_W, PIC_H, 0, PIC_H, PIC_W, PIC_H, 0},
+    {"24 bits, only the lines are 0", 24, 0, 0, PIC_W, PIC_H, 0, 0, PIC_W, PIC_H, 0},
+    {"24 bits, frame 2 of a strip of 4-pixel frames", 24, 5, 5, 4, PIC_H, 8, PIC_H, 4, PIC_H, 8},
+    {"8 bits, frame 1 with the height left 0", 8, 0, 0, 4, 0, 4, PIC_H, 4, PIC_H, 4},
+};
+// clang-format on
+
+void PrintTo(const DRAWCASE& c, std::ostream* os)
+{
+    *os << c.pName;
+}
+
+class DibImageDraw : public testing::TestWithParam<DRAWCASE>
+{
+};
+
+void ExpectDrawn(const CMemoryCanvas& canvas, const skinkit::DIBSOURCE& src, const DRAWCASE& c,
+                 bool bFlipped)
+{
+    int nWrong = 0;
+    for (int y = 0; y < CANVAS; ++y)
+    {
+        for (int x = 0; x < CANVAS; ++x)
+        {
+            const int dx = x - c.nX;
+            const int dy = y - c.nY;
+            const bool bInside = dx >= 0 && dy >= 0 && dx < c.nDrawnW && dy < c.nDrawnH;
+            const std::uint32_t expected =
+                bInside ? ColourAt(src, c.nFirstColumn + dx, bFlipped ? PIC_H - 1 - dy : dy)
+                        : BACKGROUND;
+            if (canvas.Pixel(x, y) != expected && nWrong++ < 5)
+                ADD_FAILURE() << c.pName << ": pixel " << x << "," << y << " is " << std::hex
+                              << canvas.Pixel(x, y) << ", expected " << expected;
+        }
+    }
+    EXPECT_EQ(0, nWrong) << c.pName;
+}
+
+TEST_P(DibImageDraw, CompressedPictureDrawsPixelForPixel)
+{
+    const DRAWCASE& c = GetParam();
+    std::mt19937 rng(c.wBits);
+    const skinkit::DIBSOURCE src = picture_test::RandomPicture(rng, PIC_W, PIC_H, c.wBits, 3);
+    CDibImage pic;
+    ASSERT_TRUE(LoadGuarded(pic, skinkit::BuildPictureBlob(src), true));
+    CMemoryCanvas canvas(CANVAS, CANVAS);
+    ASSERT_TRUE(canvas.Ready());
+    EXPECT_TRUE(pic.Draw(canvas.Dc(), c.nX, c.nY, c.dwWidth, c.dwHeight, c.xSrc, 0, 0, c.uLines));
+    ExpectDrawn(canvas, src, c, false);
+    pic.Release();
+}
+
+TEST_P(DibImageDraw, NegativeHeightCountsAsItsAbsoluteValue)
+{
+    // The same rows read top-down: the picture shows upside down, all of it.
+    const DRAWCASE& c = GetParam();
+    std::mt19937 rng(c.wBits);
+    const skinkit::DIBSOURCE src = picture_test::RandomPicture(rng, PIC_W, PIC_H, c.wBits, 3);
+    Bytes blob = skinkit::BuildPictureBlob(src);
+    PatchU32(blob, AT_HEIGHT, static_cast<std::uint32_t>(-PIC_H));
+    CDibImage pic;
+    ASSERT_TRUE(LoadGuarded(pic, blob, true));
+    CMemoryCanvas canvas(CANVAS, CANVAS);
+    ASSERT_TRUE(canvas.Ready());
+    EXPECT_TRUE(pic.Draw(canvas.Dc(), c.nX, c.nY, c.dwWidth, c.dwHeight, c.xSrc, 0, 0, c.uLines));
+    ExpectDrawn(canvas, src, c, true);
+    pic.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(DibImage, DibImageDraw, testing::ValuesIn(DRAW_CASES));
+
+TEST(DibImageDrawing, CoreHeaderImageDraws)
+{
+    skinkit::DIBSOURCE src = skinkit::CreateDibSource(3, 2, 24);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            skinkit::SetPixel(src, x, y, 0x102030u * (1 + x + 3 * y));
+    Bytes image = {'B', 'M', 50, 0, 0, 0, 0, 0, 0, 0, 26, 0,  0,
+                   0,   12,  0,  0, 0, 3, 0, 2, 0, 1, 0,  24, 0};
+    image.insert(image.end(), src.rows.begin(), src.rows.end());
+
+    CDibImage pic;
+    ASSERT_TRUE(LoadGuarded(pic, image, false));
+    CMemoryCanvas canvas(CANVAS, CANVAS);
+    EXPECT_TRUE(pic.Draw(canvas.Dc(), 0, 0, 0, 0, 0, 0, 0, 0));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(ColourAt(src, x, y), canvas.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(BACKGROUND, canvas.Pixel(3, 0));
+    EXPECT_EQ(BACKGROUND, canvas.Pixel(0, 2));
+    pic.Release();
+}
+
+TEST(DibImageDrawing, EmptyPictureDrawsNothing)
+{
+    CDibImage pic;
+    CMemoryCanvas canvas(4, 4);
+    EXPECT_FALSE(pic.Draw(canvas.Dc(), 0, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(BACKGROUND, canvas.Pixel(0, 0));
+}
+
+} // namespace
