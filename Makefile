@@ -22,7 +22,7 @@ host: deps
 	cmake -S tools -B $(BUILD)/host -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/host -j $(JOBS)
 
-test: build
+test: build host
 	bash scripts/run-tests.sh $(BUILD)
 
 demo: build host

@@ -93,7 +93,7 @@ int main()
         printf("step_bench: the character did not load\n");
         return 1;
     }
-    const int STEPS = 20000;
+    const int STEPS = 2000;
     LARGE_INTEGER t0, t1, t2;
     QueryPerformanceCounter(&t0);
     for (int i = 0; i < STEPS; ++i)
