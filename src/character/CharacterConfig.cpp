@@ -114,14 +114,18 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
         bOk = pMain != nullptr;
     else if (bOk)
     {
-        pList = new PICSLOT[uPicNum];
-        pListConfigs = pList ? new PICCONFIG[uPicNum] : nullptr;
+        // Every list picture needs a package entry, so a list longer than
+        // the entries plus one fails its load whatever follows: the arrays
+        // need no more room than that, however large the announced count.
+        const DWORD dwSlots = uPicNum <= dwPicBlobCount ? uPicNum : dwPicBlobCount + 1;
+        pList = new PICSLOT[dwSlots];
+        pListConfigs = pList ? new PICCONFIG[dwSlots] : nullptr;
         bOk = pListConfigs != nullptr;
-        for (UINT i = 0; bOk && i < uPicNum; ++i)
+        for (DWORD i = 0; bOk && i < dwSlots; ++i)
             pList[i].nIndex = static_cast<LONG>(i);
         // The list is cut at the first missing or broken entry.
         CTextScanner value;
-        while (bOk && dwListLen < uPicNum && FindValue(pos, "Pic=", value))
+        while (bOk && dwListLen < dwSlots && FindValue(pos, "Pic=", value))
         {
             pList[dwListLen].pConfig = &pListConfigs[dwListLen];
             if (!ParsePictureEntry(value, entry, pList[dwListLen]))

@@ -107,6 +107,12 @@ const ConfigCase CONFIG_CASES[] = {
      MainConfig("PicNum=\"1\"\n" + Line("Pic", 0), "Menu.conf"), "", false, 0, 0},
     {"MissingMenuFileStillLoads",
      MainConfig("PicNum=\"1\"\n" + Line("Pic", 0), "Menu.conf.txt"), "", true, 1, 0},
+    {"HugePicNumReadsWhatIsThere",
+     MainConfig("PicNum=\"4000000000\"\n" + Line("Pic", 0) + Line("Pic", 1)), "", true, 2, 0},
+    {"HugePicNumStillNeedsAnEntryPerPicture",
+     MainConfig("PicNum=\"4000000000\"\n" + Line("Pic", 0) + Line("Pic", 1) + Line("Pic", 2) +
+                Line("Pic", 3) + Line("Pic", 4) + Line("Pic", 5) + Line("Pic", 0)),
+     "", false, 0, 0},
     {"PictureWithoutPackageEntryFails",
      MainConfig("PicNum=\"7\"\n" + Line("Pic", 0) + Line("Pic", 1) + Line("Pic", 2) +
                 Line("Pic", 3) + Line("Pic", 4) + Line("Pic", 5) + Line("Pic", 0)),
