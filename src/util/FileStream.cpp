@@ -3,6 +3,9 @@
 bool CFileStream::Open(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition,
                        DWORD dwFlags)
 {
+    // A stream holds one file: opening another over it would lose the handle.
+    if (hFile != INVALID_HANDLE_VALUE)
+        return false;
     hFile = CreateFileA(pName, dwAccess, dwShare, nullptr, dwDisposition, dwFlags, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
     {

@@ -143,6 +143,22 @@ TEST_P(FileStreamWhole, ReadsEverythingWithATerminator)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FileStreamWhole, testing::Values(0, 10, 70000));
 
+TEST_F(FileStreamTest, AnOpenStreamRefusesASecondOpenAndAFilledTarget)
+{
+    const std::string strFirst = Make("first.bin", 3);
+    CFileStream s;
+    ASSERT_TRUE(s.OpenExisting(strFirst.c_str(), GENERIC_READ, FILE_SHARE_READ, 0));
+    const HANDLE hFirst = s.GetHandle();
+    EXPECT_FALSE(s.OpenExisting(Make("second.bin", 5).c_str(), GENERIC_READ, FILE_SHARE_READ, 0));
+    EXPECT_EQ(hFirst, s.GetHandle());
+    EXPECT_EQ(3u, s.GetSize());
+
+    CStrBuf target("kept", 0);
+    EXPECT_FALSE(s.ReadWhole(target));
+    EXPECT_STREQ("kept", target.GetStr());
+    s.Close();
+}
+
 TEST_F(FileStreamTest, CloseTwiceClosesOnce)
 {
     const std::string strPath = Make("twice.bin", 4);
