@@ -68,15 +68,12 @@ void Pump()
         DispatchMessageA(&msg);
 }
 
-} // namespace
-
-int main()
+// Times STEPS ticks of one timer on a freshly loaded character.
+double TimeSteps(const std::string& strEntry, UINT_PTR uTimer, int nSteps)
 {
-    if (!MemInit())
-        return 1;
     skinkit::SKINPACKAGE pkg;
-    pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicNum=\"1\"\n"
-                      "Pic=\"walk,,,300,300,64,64,10,0,,10,1,0,180\"\n";
+    pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicNum=\"1\"\nPic=\"" +
+                      strEntry + "\"\n";
     pkg.entries.push_back(Entry());
     char szPath[MAX_PATH];
     GetTempPathA(MAX_PATH, szPath);
@@ -91,31 +88,40 @@ int main()
     if (!pWnd->Open(strPath.c_str()))
     {
         printf("step_bench: the character did not load\n");
-        return 1;
+        ExitProcess(1);
     }
-    const int STEPS = 2000;
-    LARGE_INTEGER t0, t1, t2;
+    LARGE_INTEGER t0, t1;
     QueryPerformanceCounter(&t0);
-    for (int i = 0; i < STEPS; ++i)
+    for (int i = 0; i < nSteps; ++i)
     {
-        pWnd->WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);
+        pWnd->WindowProc(WM_TIMER, uTimer, 0);
         if (i % 64 == 0)
             Pump();
     }
     QueryPerformanceCounter(&t1);
-    for (int i = 0; i < STEPS; ++i)
-    {
-        pWnd->WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
-        if (i % 64 == 0)
-            Pump();
-    }
-    QueryPerformanceCounter(&t2);
-    printf("frame step:    %.1f us (region copy-back, hand-over, repaint request; %d steps)\n",
-           Seconds(t0, t1) * 1e6 / STEPS, STEPS);
-    printf("movement step: %.1f us (one one-pixel window move; %d steps)\n",
-           Seconds(t1, t2) * 1e6 / STEPS, STEPS);
-    printf("both fit a 10 ms tick %.0f times over\n",
-           10e-3 / ((Seconds(t0, t2)) / STEPS));
+    DestroyWindow(pWnd->GetHwnd());
+    pWnd->ReleaseAll(true);
+    delete pWnd;
     DeleteFileA(strPath.c_str());
+    return Seconds(t0, t1) * 1e6 / nSteps;
+}
+
+} // namespace
+
+int main()
+{
+    if (!MemInit())
+        return 1;
+    const int STEPS = 2000;
+    const double dShaped = TimeSteps("walk,,,300,300,64,64,10,0,,10,1,0,180", FRAME_TIMER_ID, STEPS);
+    const double dPlain =
+        TimeSteps("walk,mask,,300,300,64,64,10,0,,10,1,0,180", FRAME_TIMER_ID, STEPS);
+    const double dMove = TimeSteps("walk,,,300,300,64,64,0,0,,10,1,0,180", MOVE_TIMER_ID, STEPS);
+    printf("%d ticks each, 64x64 frames, 8 frames per strip\n", STEPS);
+    printf("frame step, outlined:      %7.1f us (region copied back, next handed over, repaint)\n",
+           dShaped);
+    printf("frame step, rectangular:   %7.1f us (repaint request only)\n", dPlain);
+    printf("movement step, 1 pixel:    %7.1f us (one window move)\n", dMove);
+    MemShutdown();
     return 0;
 }

@@ -50,8 +50,9 @@ PICSLOT* CCharacterWnd::CurrentPicture(bool bApplyGeometry, bool bUsePosition)
 void CCharacterWnd::HandRegionToWindow(HRGN hRgn)
 {
     // The window already owns this handle: handing it over again would make
-    // SetWindowRgn delete it while the window still uses it.
-    if (hRgn && hRgn == hRgnShown)
+    // SetWindowRgn delete it while the window still uses it. Frames without
+    // a shape likewise leave a window that has none as it is.
+    if (hRgn == hRgnShown)
         return;
     SetWindowRgn(hWnd, hRgn, TRUE);
     hRgnShown = hRgn;

@@ -72,9 +72,8 @@ pid=$!
 probe wait 15000 || fail "no walker window appeared"
 last=200 went_left=0 wrapped=0
 for i in $(seq 1 30); do
-    x=$(probe info | awk '/^rect /{print $2}')
-    y=$(probe info | awk '/^rect /{print $3}')
-    [ -n "$x" ] || continue
+    read -r x y < <(probe info | awk '/^rect /{print $2, $3}')
+    [ -n "${x:-}" ] || continue
     [ "$y" = 300 ] || fail "walker left its row: y=$y"
     [ "$x" -lt "$last" ] && went_left=1
     [ "$went_left" = 1 ] && [ "$x" -gt "$last" ] && { wrapped=1; import -window root "$out/walker-wrapped.png"; break; }
