@@ -73,10 +73,12 @@ protected:
             wnd.Destroy();
     }
 
-    HWND CreateTestWindow(DWORD dwStyle = WS_POPUP | WS_VISIBLE)
+    // Hidden unless a test shows it: under Wine without a window manager,
+    // activating a window that appears takes two seconds to time out.
+    HWND CreateTestWindow(DWORD dwStyle = WS_POPUP)
     {
         wnd.SetInstance(GetModuleHandleA(nullptr), nullptr);
-        return wnd.Create(TEST_CLASS, "test", 0, dwStyle, nullptr);
+        return wnd.Create(TEST_CLASS, "test", WS_EX_TOOLWINDOW, dwStyle, nullptr);
     }
 
     TestWnd wnd;
