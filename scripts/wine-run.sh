@@ -84,4 +84,14 @@ mkdir -p "$WINEPREFIX"
     fi
 ) 9>"$WINEPREFIX.lock"
 
-timeout -k 5 "$timeout_s" wine "$@"
+# Stopping this script stops the program too, so nothing is left running
+# behind a caller that gave up on it.
+timeout -k 5 "$timeout_s" wine "$@" &
+child=$!
+trap 'kill -TERM "$child" 2>/dev/null' TERM INT HUP
+rc=0
+while kill -0 "$child" 2>/dev/null; do
+    wait "$child"
+    rc=$?
+done
+exit "$rc"
