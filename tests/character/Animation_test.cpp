@@ -12,21 +12,21 @@ namespace
 
 STRIPSPEC ThreeFrames()
 {
-    STRIPSPEC spec;
-    spec.nFrames = 3;
-    return spec;
+    STRIPSPEC strip;
+    strip.nFrames = 3;
+    return strip;
 }
 
 // A walking character: list pictures only, by default strips of 3 frames 8x6.
 struct Walker
 {
     explicit Walker(const std::string& strPictures, int nEntries = 3,
-                    STRIPSPEC spec = ThreeFrames())
+                    STRIPSPEC strip = ThreeFrames())
     {
         skinkit::SKINPACKAGE pkg;
         pkg.strMainConf = MainConfig(strPictures);
         for (int k = 0; k < nEntries; ++k)
-            pkg.entries.push_back(MakeEntry(spec));
+            pkg.entries.push_back(MakeEntry(strip));
         bLoaded = wnd.Load(WriteSkinFile("walker.exe", pkg));
     }
     void Ticks(int n, UINT_PTR uTimer = FRAME_TIMER_ID)
@@ -42,16 +42,16 @@ struct Walker
 
 std::string Pic(int nDelay, int nRepeat = 0, int nNext = -1, int nX = -1, int nY = -1)
 {
-    STRIPSPEC spec;
-    return "Pic=\"" + PicEntry("w", nX, nY, spec.nFrameWidth, spec.nHeight, nDelay, nRepeat, nNext) +
+    STRIPSPEC strip;
+    return "Pic=\"" + PicEntry("w", nX, nY, strip.nFrameWidth, strip.nHeight, nDelay, nRepeat, nNext) +
            "\"\n";
 }
 
 TEST(FrameStep, DelayOfThirtyChangesOnEveryThirdTick)
 {
-    STRIPSPEC spec;
-    spec.nFrames = 3;
-    Walker w("PicNum=\"1\"\n" + Pic(30), 1, spec);
+    STRIPSPEC strip;
+    strip.nFrames = 3;
+    Walker w("PicNum=\"1\"\n" + Pic(30), 1, strip);
     ASSERT_TRUE(w.bLoaded);
     EXPECT_EQ(0u, w.Cur().dwCurFrame);
     std::vector<DWORD> frames;
@@ -111,9 +111,9 @@ TEST(FrameStep, HandingOverToItselfRestartsTheCountAndJumpsBack)
 
 TEST(MovementStep, MovesAtTheIntervalAndWrapsLeft)
 {
-    STRIPSPEC spec;
+    STRIPSPEC strip;
     const std::string strLine = "Pic=\"" +
-                                PicEntry("w", 4, 100, spec.nFrameWidth, spec.nHeight, 0, 0, -1,
+                                PicEntry("w", 4, 100, strip.nFrameWidth, strip.nHeight, 0, 0, -1,
                                          20, 1, 0, 180) +
                                 "\"\n";
     Walker w("PicNum=\"1\"\n" + strLine, 1);
@@ -163,21 +163,21 @@ TEST(MovementStep, StandingMainPictureNeverMoves)
 // A frame outline shaped like a T: top row full, a stem below.
 std::vector<bool> TMask()
 {
-    STRIPSPEC spec;
-    std::vector<bool> mask(static_cast<size_t>(spec.nFrameWidth * spec.nHeight), false);
-    for (int x = 0; x < spec.nFrameWidth; ++x)
+    STRIPSPEC strip;
+    std::vector<bool> mask(static_cast<size_t>(strip.nFrameWidth * strip.nHeight), false);
+    for (int x = 0; x < strip.nFrameWidth; ++x)
         mask[static_cast<size_t>(x)] = true;
-    for (int y = 1; y < spec.nHeight; ++y)
+    for (int y = 1; y < strip.nHeight; ++y)
         for (int x = 3; x < 5; ++x)
-            mask[static_cast<size_t>(y * spec.nFrameWidth + x)] = true;
+            mask[static_cast<size_t>(y * strip.nFrameWidth + x)] = true;
     return mask;
 }
 
 TEST(FrameShape, TheWindowTakesEachFramesOutlineAndKeepsItAcrossSteps)
 {
-    STRIPSPEC spec;
-    spec.mask = TMask();
-    Walker w("PicNum=\"1\"\n" + Pic(10), 1, spec);
+    STRIPSPEC strip;
+    strip.mask = TMask();
+    Walker w("PicNum=\"1\"\n" + Pic(10), 1, strip);
     ASSERT_TRUE(w.bLoaded);
     const std::vector<RECT> want = {RECT{0, 0, 8, 1}, RECT{3, 1, 5, 6}};
     auto same = [](const std::vector<RECT>& a, const std::vector<RECT>& b)
@@ -207,11 +207,11 @@ TEST(FrameShape, TheWindowTakesEachFramesOutlineAndKeepsItAcrossSteps)
 
 TEST(FrameShape, AMaskedPictureIsRectangular)
 {
-    STRIPSPEC spec;
-    spec.mask = TMask();
+    STRIPSPEC strip;
+    strip.mask = TMask();
     const std::string strLine =
         "Pic=\"" + PicEntry("w", -1, -1, 8, 6, 10, 0, -1, 0, 0, 0, 0, "mask") + "\"\n";
-    Walker w("PicNum=\"1\"\n" + strLine, 1, spec);
+    Walker w("PicNum=\"1\"\n" + strLine, 1, strip);
     ASSERT_TRUE(w.bLoaded);
     EXPECT_FALSE(w.wnd.HasWindowRegion());
     w.Ticks(3);
@@ -262,14 +262,14 @@ class FramePaint : public testing::TestWithParam<PaintCase>
 TEST_P(FramePaint, EachFrameShowsItsOwnPixels)
 {
     const PaintCase& c = GetParam();
-    STRIPSPEC spec;
-    spec.wBits = c.wBits;
-    spec.nFrameWidth = c.nFrameWidth;
-    spec.nStripWidth = c.nStripWidth;
-    spec.nFrames = static_cast<int>(c.dwFrames);
+    STRIPSPEC strip;
+    strip.wBits = c.wBits;
+    strip.nFrameWidth = c.nFrameWidth;
+    strip.nStripWidth = c.nStripWidth;
+    strip.nFrames = static_cast<int>(c.dwFrames);
     const std::string strLine =
-        "Pic=\"" + PicEntry("w", -1, -1, c.nFrameWidth, spec.nHeight, 10) + "\"\n";
-    Walker w("PicNum=\"1\"\n" + strLine, 1, spec);
+        "Pic=\"" + PicEntry("w", -1, -1, c.nFrameWidth, strip.nHeight, 10) + "\"\n";
+    Walker w("PicNum=\"1\"\n" + strLine, 1, strip);
     ASSERT_TRUE(w.bLoaded);
     ASSERT_EQ(c.dwFrames, w.Cur().dwFrameCount);
     EXPECT_EQ(c.bSplit, w.Cur().pFramePics != nullptr);
@@ -293,12 +293,12 @@ TEST(FrameLoad, ImpossibleFrameSizesFailTheLoad)
 {
     for (const char* pSize : {"0,6", "8,0", "-8,6", "49,6"})
     {
-        STRIPSPEC spec;
-        spec.nStripWidth = 48;
+        STRIPSPEC strip;
+        strip.nStripWidth = 48;
         skinkit::SKINPACKAGE pkg;
         pkg.strMainConf =
             MainConfig(std::string("PicNum=\"1\"\nPic=\"w,,,,,") + pSize + ",10,0,,0,0,0,0\"\n");
-        pkg.entries.push_back(MakeEntry(spec));
+        pkg.entries.push_back(MakeEntry(strip));
         TestCharacterWnd wnd;
         EXPECT_FALSE(wnd.Load(WriteSkinFile("size.exe", pkg))) << pSize;
     }

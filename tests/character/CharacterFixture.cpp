@@ -32,39 +32,39 @@ uint32_t FrameColour(int nFrame)
     return aColours[nFrame % 6];
 }
 
-skinkit::SKINENTRY MakeEntry(const STRIPSPEC& spec)
+skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip)
 {
-    const int nStripWidth = spec.nStripWidth ? spec.nStripWidth : spec.nFrameWidth * spec.nFrames;
-    skinkit::DIBSOURCE dib = skinkit::CreateDibSource(nStripWidth, spec.nHeight, spec.wBits);
-    if (spec.wBits <= 8)
+    const int nStripWidth = strip.nStripWidth ? strip.nStripWidth : strip.nFrameWidth * strip.nFrames;
+    skinkit::DIBSOURCE dib = skinkit::CreateDibSource(nStripWidth, strip.nHeight, strip.wBits);
+    if (strip.wBits <= 8)
     {
-        for (int i = 0; i < (1 << spec.wBits) && i < 256; ++i)
+        for (int i = 0; i < (1 << strip.wBits) && i < 256; ++i)
             dib.palette.push_back(FrameColour(i));
     }
     for (int x = 0; x < nStripWidth; ++x)
     {
-        const int nFrame = x / spec.nFrameWidth;
-        const uint32_t value = spec.wBits <= 8 ? static_cast<uint32_t>(nFrame % (1 << spec.wBits))
+        const int nFrame = x / strip.nFrameWidth;
+        const uint32_t value = strip.wBits <= 8 ? static_cast<uint32_t>(nFrame % (1 << strip.wBits))
                                                : FrameColour(nFrame);
-        for (int y = 0; y < spec.nHeight; ++y)
+        for (int y = 0; y < strip.nHeight; ++y)
             skinkit::SetPixel(dib, x, y, value);
     }
     skinkit::SKINENTRY entry;
     entry.picture = skinkit::BuildPictureBlob(dib);
-    if (spec.bShapes)
+    if (strip.bShapes)
     {
-        std::vector<bool> strip(static_cast<size_t>(nStripWidth * spec.nHeight), true);
-        if (!spec.mask.empty())
+        std::vector<bool> visible(static_cast<size_t>(nStripWidth * strip.nHeight), true);
+        if (!strip.mask.empty())
         {
-            for (int y = 0; y < spec.nHeight; ++y)
+            for (int y = 0; y < strip.nHeight; ++y)
                 for (int x = 0; x < nStripWidth; ++x)
-                    strip[static_cast<size_t>(y * nStripWidth + x)] =
-                        spec.mask[static_cast<size_t>(y * spec.nFrameWidth +
-                                                      x % spec.nFrameWidth)];
+                    visible[static_cast<size_t>(y * nStripWidth + x)] =
+                        strip.mask[static_cast<size_t>(y * strip.nFrameWidth +
+                                                      x % strip.nFrameWidth)];
         }
-        const skinkit::FRAMEMASK mask = skinkit::MaskFromBools(nStripWidth, spec.nHeight, strip);
+        const skinkit::FRAMEMASK mask = skinkit::MaskFromBools(nStripWidth, strip.nHeight, visible);
         entry.shape = skinkit::BuildShapeBlob(
-            skinkit::BuildOutlines(skinkit::SplitFrames(mask, spec.nFrameWidth)));
+            skinkit::BuildOutlines(skinkit::SplitFrames(mask, strip.nFrameWidth)));
     }
     return entry;
 }

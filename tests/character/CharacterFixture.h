@@ -26,7 +26,7 @@ struct STRIPSPEC
     std::vector<bool> mask;
 };
 
-skinkit::SKINENTRY MakeEntry(const STRIPSPEC& spec);
+skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip);
 // The colour (0x00RRGGBB) that frame i of a 24-bit strip is filled with.
 uint32_t FrameColour(int nFrame);
 

@@ -20,11 +20,11 @@ skinkit::SKINPACKAGE Package(const std::string& strConfig, int nEntries,
     pkg.strMenuConf = strMenu;
     for (int k = 0; k < nEntries; ++k)
     {
-        STRIPSPEC spec;
-        spec.nFrames = k + 1;
-        spec.nStripWidth = 8 * 6; // every strip holds six 8-pixel frames' width
-        spec.nFrameWidth = 8 * 6 / (k + 1);
-        pkg.entries.push_back(MakeEntry(spec));
+        STRIPSPEC strip;
+        strip.nFrames = k + 1;
+        strip.nStripWidth = 8 * 6; // every strip holds six 8-pixel frames' width
+        strip.nFrameWidth = 8 * 6 / (k + 1);
+        pkg.entries.push_back(MakeEntry(strip));
     }
     return pkg;
 }

@@ -131,18 +131,18 @@ TEST(PlayerRun, FileTooShortForAHeaderEndsQuietly)
 // changes at the frame delay, and a double-click ends the player with 0.
 TEST(PlayerRun, ShapedCharacterShowsItsOutlineAndAnimates)
 {
-    STRIPSPEC spec;
-    spec.nFrameWidth = 40;
-    spec.nHeight = 30;
-    spec.nFrames = 2;
-    spec.mask.assign(40 * 30, false);
+    STRIPSPEC strip;
+    strip.nFrameWidth = 40;
+    strip.nHeight = 30;
+    strip.nFrames = 2;
+    strip.mask.assign(40 * 30, false);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
-            spec.mask[static_cast<size_t>(y * 40 + x)] = y < 10 || (x >= 15 && x < 25);
+            strip.mask[static_cast<size_t>(y * 40 + x)] = y < 10 || (x >= 15 && x < 25);
     skinkit::SKINPACKAGE pkg;
     pkg.strMainConf =
         MainConfig("PicMain=\"" + PicEntry("stand", 100, 120, 40, 30, 300) + "\"\nPicNum=\"0\"\n");
-    pkg.entries.push_back(MakeEntry(spec));
+    pkg.entries.push_back(MakeEntry(strip));
 
     const COLORREF crDesktop = ScreenPixel(102, 145);
     PlayerProcess player(WritePlayer("shaped.exe", pkg));
@@ -192,16 +192,16 @@ TEST(PlayerRun, ShapedCharacterShowsItsOutlineAndAnimates)
 // screen and comes back at the right edge.
 TEST(PlayerRun, WalkerMovesLeftAndWrapsToTheRightEdge)
 {
-    STRIPSPEC spec;
-    spec.nFrameWidth = 20;
-    spec.nHeight = 20;
-    spec.nFrames = 1;
+    STRIPSPEC strip;
+    strip.nFrameWidth = 20;
+    strip.nHeight = 20;
+    strip.nFrames = 1;
     skinkit::SKINPACKAGE pkg;
     // 30 pixels every 10 ms to the left (angle 180).
     pkg.strMainConf = MainConfig("PicNum=\"1\"\nPic=\"" +
                                  PicEntry("walk", 200, 300, 20, 20, 0, 0, -1, 10, 30, 1, 180) +
                                  "\"\n");
-    pkg.entries.push_back(MakeEntry(spec));
+    pkg.entries.push_back(MakeEntry(strip));
     PlayerProcess player(WritePlayer("walker.exe", pkg));
     ASSERT_TRUE(player.bStarted);
     HWND hWnd = player.WaitWindow(10000);
