@@ -74,13 +74,18 @@ acquire_display() {
 mkdir -p "$WINEPREFIX"
 (
     flock 9
-    if [ ! -f "$WINEPREFIX/.zuvel-ready" ]; then
-        wineboot -i >/dev/null 2>&1
+    if [ ! -f "$WINEPREFIX/.zuvel-prefix-2" ]; then
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            wineboot -i >/dev/null 2>&1
+            wineserver -w
+        fi
         # A crashing program must end, never wait on Wine's crash dialog.
         wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
         wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1
-        wineserver -w
-        touch "$WINEPREFIX/.zuvel-ready"
+        # No window manager runs on a private display: a managed window would
+        # make every DestroyWindow wait two seconds for one to answer.
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        touch "$WINEPREFIX/.zuvel-prefix-2"
     fi
 ) 9>"$WINEPREFIX.lock"
 

@@ -73,8 +73,7 @@ protected:
             wnd.Destroy();
     }
 
-    // Hidden unless a test shows it: under Wine without a window manager,
-    // activating a window that appears takes two seconds to time out.
+    // Hidden unless a test shows it: nothing else here needs it on screen.
     HWND CreateTestWindow(DWORD dwStyle = WS_POPUP)
     {
         wnd.SetInstance(GetModuleHandleA(nullptr), nullptr);
