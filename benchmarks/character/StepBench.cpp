@@ -72,8 +72,8 @@ void Pump()
 double TimeSteps(const std::string& strEntry, UINT_PTR uTimer, int nSteps)
 {
     skinkit::SKINPACKAGE pkg;
-    pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicNum=\"1\"\nPic=\"" +
-                      strEntry + "\"\n";
+    pkg.strMainConf =
+        "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicNum=\"1\"\nPic=\"" + strEntry + "\"\n";
     pkg.entries.push_back(Entry());
     char szPath[MAX_PATH];
     GetTempPathA(MAX_PATH, szPath);
@@ -113,7 +113,8 @@ int main()
     if (!MemInit())
         return 1;
     const int STEPS = 2000;
-    const double dShaped = TimeSteps("walk,,,300,300,64,64,10,0,,10,1,0,180", FRAME_TIMER_ID, STEPS);
+    const double dShaped =
+        TimeSteps("walk,,,300,300,64,64,10,0,,10,1,0,180", FRAME_TIMER_ID, STEPS);
     const double dPlain =
         TimeSteps("walk,mask,,300,300,64,64,10,0,,10,1,0,180", FRAME_TIMER_ID, STEPS);
     const double dMove = TimeSteps("walk,,,300,300,64,64,0,0,,10,1,0,180", MOVE_TIMER_ID, STEPS);

@@ -195,8 +195,7 @@ bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
 
     FRAMELAYOUT layout;
     BYTE* pStrip = pSlot->picStrip.pImage;
-    if (!layout.Measure(pStrip, pSlot->picStrip.dwDataSize, pConfig->dwWidth,
-                        pConfig->dwHeight))
+    if (!layout.Measure(pStrip, pSlot->picStrip.dwDataSize, pConfig->dwWidth, pConfig->dwHeight))
         return false;
     pSlot->dwFrameCount = layout.dwFrameCount;
 
@@ -213,8 +212,7 @@ bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
                 return false;
             layout.CopyFrame(pStrip, i, pFrame);
             pSlot->pFramePics[i].Prepare(nullptr);
-            pSlot->pFramePics[i].Attach(pConfig->strName.GetStr(), pFrame,
-                                        layout.dwFrameFileSize);
+            pSlot->pFramePics[i].Attach(pConfig->strName.GetStr(), pFrame, layout.dwFrameFileSize);
         }
     }
 
@@ -228,8 +226,8 @@ bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
     if (!pConfig->strMaskName.HasData() && dwEntry < dwShapeBlobCount)
     {
         CRegionBuilder builder;
-        builder.BuildShapeRegions(pShapeBlobs[dwEntry].strData, pSlot->rcFrame,
-                                  pSlot->phRgnFrames, layout.dwFrameCount);
+        builder.BuildShapeRegions(pShapeBlobs[dwEntry].strData, pSlot->rcFrame, pSlot->phRgnFrames,
+                                  layout.dwFrameCount);
     }
     return true;
 }

@@ -24,8 +24,7 @@ bool FindValue(const CTextScanner& from, const char* pKey, CTextScanner& value)
 
 // A required quoted number followed by a line end; the scanner ends up at the
 // next line.
-bool ReadNumberLine(const CTextScanner& from, const char* pKey, UINT* pValue,
-                    CTextScanner& next)
+bool ReadNumberLine(const CTextScanner& from, const char* pKey, UINT* pValue, CTextScanner& next)
 {
     return FindValue(from, pKey, next) && ReadUIntValue('"', next, pValue) && next.NextLine();
 }

@@ -38,8 +38,7 @@ bool ReadTextBlock(CFileStream& stream, CStrBuf& target, DWORD dwOffset, DWORD d
                    DWORD dwFileSize)
 {
     if (!FitsInFile(dwOffset, dwLen, dwFileSize) ||
-        !stream.Seek(static_cast<LONG>(dwOffset), FILE_BEGIN) ||
-        !ReadBlock(stream, target, dwLen))
+        !stream.Seek(static_cast<LONG>(dwOffset), FILE_BEGIN) || !ReadBlock(stream, target, dwLen))
         return false;
     g_ZuvelLog.Write("\r\n", 0);
     g_ZuvelLog.Write(target.GetStr(), 0);

@@ -9,14 +9,13 @@
 #include <windowsx.h>
 
 CCharacterWnd::CCharacterWnd()
-    : ptPos{0, 0}, ptLastMouse{0, 0}, bDragMoved(0), bDragging(0), pkgHeader(),
-      pPicBlobs(nullptr), dwPicBlobCount(0), pShapeBlobs(nullptr), dwShapeBlobCount(0),
-      dwPicCount(0), pPics(nullptr), pPicMain(nullptr), pPicDrag(nullptr), nCurPic(PIC_NONE),
-      nSavedPic(PIC_NONE), bFrameAnim(0), bMoveAnim(0), bMoving(0), bFrozen(0),
-      bFrozenBeforeTray(0), bInTray(0), dAccX(0.0), dAccY(0.0), nScreenW(0), nScreenH(0),
-      dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0), pMenuLook(nullptr),
-      pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr), bHasCloseItem(0),
-      hRgnShown(nullptr)
+    : ptPos{0, 0}, ptLastMouse{0, 0}, bDragMoved(0), bDragging(0), pkgHeader(), pPicBlobs(nullptr),
+      dwPicBlobCount(0), pShapeBlobs(nullptr), dwShapeBlobCount(0), dwPicCount(0), pPics(nullptr),
+      pPicMain(nullptr), pPicDrag(nullptr), nCurPic(PIC_NONE), nSavedPic(PIC_NONE), bFrameAnim(0),
+      bMoveAnim(0), bMoving(0), bFrozen(0), bFrozenBeforeTray(0), bInTray(0), dAccX(0.0),
+      dAccY(0.0), nScreenW(0), nScreenH(0), dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
+      pMenuLook(nullptr), pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr),
+      bHasCloseItem(0), hRgnShown(nullptr)
 {
 }
 
@@ -247,7 +246,10 @@ void CCharacterWnd::DragMove(POINT) {}
 void CCharacterWnd::EndDrag() {}
 void CCharacterWnd::HideToTray() {}
 void CCharacterWnd::RestoreFromTray() {}
-bool CCharacterWnd::CreateMenu(const CStrBuf&) { return true; }
+bool CCharacterWnd::CreateMenu(const CStrBuf&)
+{
+    return true;
+}
 void CCharacterWnd::DestroyMenu() {}
 void CCharacterWnd::ShowMenu(POINT) {}
 void CCharacterWnd::OnMenuCommand(WORD) {}

@@ -141,8 +141,8 @@ private:
 
     // Configuration helpers.
     bool ParsePictureEntry(const CTextScanner& value, CStrBuf& entry, PICSLOT& slot);
-    bool ParseSinglePicture(const CTextScanner& from, const char* pKey, LONG nIndex,
-                            CStrBuf& entry, PICSLOT*& pSlot);
+    bool ParseSinglePicture(const CTextScanner& from, const char* pKey, LONG nIndex, CStrBuf& entry,
+                            PICSLOT*& pSlot);
 
     // Package reading helpers.
     void DestroyEntryArrays();

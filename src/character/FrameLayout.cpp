@@ -50,8 +50,8 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
     if (nStripWidth <= 0 || nRawHeight == 0 || nRawHeight == LONG(0x80000000) ||
         nWidth > nStripWidth || dwPixelOffset < INFO_HEADER_END || dwPixelOffset > dwImageSize)
         return false;
-    if (wBitCount != 1 && wBitCount != 4 && wBitCount != 8 && wBitCount != 16 &&
-        wBitCount != 24 && wBitCount != 32)
+    if (wBitCount != 1 && wBitCount != 4 && wBitCount != 8 && wBitCount != 16 && wBitCount != 24 &&
+        wBitCount != 32)
         return false;
     nStripHeight = nRawHeight < 0 ? -nRawHeight : nRawHeight;
     nFrameWidth = nWidth;

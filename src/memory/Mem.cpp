@@ -73,8 +73,7 @@ bool MemInit()
     return g_pMemManager2K && g_pMemManager2K->Init(POOL_BLOCK_2K) && g_pMemManager64K &&
            g_pMemManager64K->Init(POOL_BLOCK_64K) && g_pMemManager256K &&
            g_pMemManager256K->Init(POOL_BLOCK_256K) && g_pMemManager2M &&
-           g_pMemManager2M->Init(POOL_BLOCK_2M) && g_pLargeMemManager &&
-           g_pLargeMemManager->Init();
+           g_pMemManager2M->Init(POOL_BLOCK_2M) && g_pLargeMemManager && g_pLargeMemManager->Init();
 }
 
 void MemShutdown()

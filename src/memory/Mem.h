@@ -3,8 +3,8 @@
 // sorted by size into five classes, each served by its own manager.
 #pragma once
 
-#include <windows.h>
 #include <stddef.h>
+#include <windows.h>
 
 class CMemManager;
 class CLargeMemManager;

@@ -38,6 +38,5 @@ public:
     bool ReadWhole(CStrBuf& target);
 
 private:
-    bool Open(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition,
-              DWORD dwFlags);
+    bool Open(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition, DWORD dwFlags);
 };

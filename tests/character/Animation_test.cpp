@@ -43,8 +43,8 @@ struct Walker
 std::string Pic(int nDelay, int nRepeat = 0, int nNext = -1, int nX = -1, int nY = -1)
 {
     STRIPSPEC strip;
-    return "Pic=\"" + PicEntry("w", nX, nY, strip.nFrameWidth, strip.nHeight, nDelay, nRepeat, nNext) +
-           "\"\n";
+    return "Pic=\"" +
+           PicEntry("w", nX, nY, strip.nFrameWidth, strip.nHeight, nDelay, nRepeat, nNext) + "\"\n";
 }
 
 TEST(FrameStep, DelayOfThirtyChangesOnEveryThirdTick)
@@ -112,10 +112,9 @@ TEST(FrameStep, HandingOverToItselfRestartsTheCountAndJumpsBack)
 TEST(MovementStep, MovesAtTheIntervalAndWrapsLeft)
 {
     STRIPSPEC strip;
-    const std::string strLine = "Pic=\"" +
-                                PicEntry("w", 4, 100, strip.nFrameWidth, strip.nHeight, 0, 0, -1,
-                                         20, 1, 0, 180) +
-                                "\"\n";
+    const std::string strLine =
+        "Pic=\"" +
+        PicEntry("w", 4, 100, strip.nFrameWidth, strip.nHeight, 0, 0, -1, 20, 1, 0, 180) + "\"\n";
     Walker w("PicNum=\"1\"\n" + strLine, 1);
     ASSERT_TRUE(w.bLoaded);
     ASSERT_TRUE(w.wnd.bMoving);
@@ -281,13 +280,11 @@ TEST_P(FramePaint, EachFrameShowsItsOwnPixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Strips, FramePaint,
-                         testing::Values(PaintCase{24, 30, 100, 3, true},
-                                         PaintCase{8, 10, 30, 3, true},
-                                         PaintCase{32, 5, 10, 2, true},
-                                         PaintCase{4, 12, 36, 3, false},
-                                         PaintCase{1, 12, 24, 2, false},
-                                         PaintCase{4, 8, 24, 3, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Strips, FramePaint,
+    testing::Values(PaintCase{24, 30, 100, 3, true}, PaintCase{8, 10, 30, 3, true},
+                    PaintCase{32, 5, 10, 2, true}, PaintCase{4, 12, 36, 3, false},
+                    PaintCase{1, 12, 24, 2, false}, PaintCase{4, 8, 24, 3, true}));
 
 TEST(FrameLoad, ImpossibleFrameSizesFailTheLoad)
 {

@@ -34,7 +34,8 @@ uint32_t FrameColour(int nFrame)
 
 skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip)
 {
-    const int nStripWidth = strip.nStripWidth ? strip.nStripWidth : strip.nFrameWidth * strip.nFrames;
+    const int nStripWidth =
+        strip.nStripWidth ? strip.nStripWidth : strip.nFrameWidth * strip.nFrames;
     skinkit::DIBSOURCE dib = skinkit::CreateDibSource(nStripWidth, strip.nHeight, strip.wBits);
     if (strip.wBits <= 8)
     {
@@ -45,7 +46,7 @@ skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip)
     {
         const int nFrame = x / strip.nFrameWidth;
         const uint32_t value = strip.wBits <= 8 ? static_cast<uint32_t>(nFrame % (1 << strip.wBits))
-                                               : FrameColour(nFrame);
+                                                : FrameColour(nFrame);
         for (int y = 0; y < strip.nHeight; ++y)
             skinkit::SetPixel(dib, x, y, value);
     }
@@ -60,7 +61,7 @@ skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip)
                 for (int x = 0; x < nStripWidth; ++x)
                     visible[static_cast<size_t>(y * nStripWidth + x)] =
                         strip.mask[static_cast<size_t>(y * strip.nFrameWidth +
-                                                      x % strip.nFrameWidth)];
+                                                       x % strip.nFrameWidth)];
         }
         const skinkit::FRAMEMASK mask = skinkit::MaskFromBools(nStripWidth, strip.nHeight, visible);
         entry.shape = skinkit::BuildShapeBlob(
@@ -75,9 +76,9 @@ std::string PicEntry(const std::string& strName, int nX, int nY, int nW, int nH,
 {
     auto opt = [](int n) { return n < 0 ? std::string() : std::to_string(n); };
     return strName + "," + strMask + ",," + opt(nX) + "," + opt(nY) + "," + std::to_string(nW) +
-           "," + std::to_string(nH) + "," + std::to_string(nDelay) + "," +
-           std::to_string(nRepeat) + "," + opt(nNext) + "," + std::to_string(nInterval) + "," +
-           std::to_string(nStepLen) + "," + std::to_string(nMode) + "," + std::to_string(nAngle);
+           "," + std::to_string(nH) + "," + std::to_string(nDelay) + "," + std::to_string(nRepeat) +
+           "," + opt(nNext) + "," + std::to_string(nInterval) + "," + std::to_string(nStepLen) +
+           "," + std::to_string(nMode) + "," + std::to_string(nAngle);
 }
 
 std::string MainConfig(const std::string& strPictures, const std::string& strMenu)

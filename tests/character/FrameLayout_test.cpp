@@ -40,8 +40,8 @@ TEST_P(FrameLayoutMeasure, CountsAndChoosesHowToDraw)
     const LayoutCase& c = GetParam();
     const skinkit::Bytes image = Strip(c.nStripWidth, 4, c.wBits);
     FRAMELAYOUT layout;
-    ASSERT_EQ(c.bValid, layout.Measure(image.data(), static_cast<DWORD>(image.size()),
-                                       c.nFrameWidth, 4));
+    ASSERT_EQ(c.bValid,
+              layout.Measure(image.data(), static_cast<DWORD>(image.size()), c.nFrameWidth, 4));
     if (c.bValid)
     {
         EXPECT_EQ(c.dwFrames, layout.dwFrameCount);
@@ -49,16 +49,13 @@ TEST_P(FrameLayoutMeasure, CountsAndChoosesHowToDraw)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FrameLayoutMeasure,
-                         testing::Values(LayoutCase{100, 24, 30, true, 3, true},
-                                         LayoutCase{100, 8, 100, true, 1, true},
-                                         LayoutCase{48, 4, 12, true, 4, false},
-                                         LayoutCase{48, 1, 12, true, 4, false},
-                                         LayoutCase{48, 4, 16, true, 3, true},
-                                         LayoutCase{48, 16, 12, true, 4, true},
-                                         LayoutCase{48, 24, 0, false, 0, false},
-                                         LayoutCase{48, 24, -4, false, 0, false},
-                                         LayoutCase{48, 24, 49, false, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrameLayoutMeasure,
+    testing::Values(LayoutCase{100, 24, 30, true, 3, true}, LayoutCase{100, 8, 100, true, 1, true},
+                    LayoutCase{48, 4, 12, true, 4, false}, LayoutCase{48, 1, 12, true, 4, false},
+                    LayoutCase{48, 4, 16, true, 3, true}, LayoutCase{48, 16, 12, true, 4, true},
+                    LayoutCase{48, 24, 0, false, 0, false}, LayoutCase{48, 24, -4, false, 0, false},
+                    LayoutCase{48, 24, 49, false, 0, false}));
 
 TEST(FrameLayoutMeasure, RefusesStripsWhoseRowsAreNotAllThere)
 {

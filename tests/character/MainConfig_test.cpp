@@ -32,8 +32,8 @@ skinkit::SKINPACKAGE Package(const std::string& strConfig, int nEntries,
 // A picture line whose frame width fits entry k of the package above.
 std::string Line(const std::string& strKey, int nEntry, int nX = -1, int nY = -1)
 {
-    return strKey + "=\"" + PicEntry("p" + std::to_string(nEntry), nX, nY, 48 / (nEntry + 1), 6, 100) +
-           "\"\n";
+    return strKey + "=\"" +
+           PicEntry("p" + std::to_string(nEntry), nX, nY, 48 / (nEntry + 1), 6, 100) + "\"\n";
 }
 
 struct ConfigCase
@@ -54,7 +54,8 @@ TEST_P(MainConfigLoad, LoadsOrFails)
 {
     const ConfigCase& c = GetParam();
     TestCharacterWnd wnd;
-    const bool bLoaded = wnd.Load(WriteSkinFile("config.exe", Package(c.strConfig, 6, c.strMenuText)));
+    const bool bLoaded =
+        wnd.Load(WriteSkinFile("config.exe", Package(c.strConfig, 6, c.strMenuText)));
     EXPECT_EQ(c.bLoads, bLoaded);
     if (bLoaded)
     {
@@ -84,29 +85,29 @@ const ConfigCase CONFIG_CASES[] = {
      MainConfig("PicNum=\"2\"\n" + Line("Pic", 0) + Line("Pic", 1) + Line("Pic", 2)), "", true, 2,
      0},
     {"NoValidListEntryFails", MainConfig("PicNum=\"2\"\n" + BROKEN), "", false, 0, 0},
-    {"KeysInAnyCase",
-     "vermajor=\"1\"\nVERMINOR=\"2\"\ntop=\"0\"\npicnum=\"1\"\n" + Line("pic", 0), "", true, 1, 0},
-    {"UnquotedVersionFails", "VerMajor=1\nVerMinor=\"0\"\nTop=\"1\"\nPicNum=\"1\"\n" + Line("Pic", 0),
-     "", false, 0, 0},
+    {"KeysInAnyCase", "vermajor=\"1\"\nVERMINOR=\"2\"\ntop=\"0\"\npicnum=\"1\"\n" + Line("pic", 0),
+     "", true, 1, 0},
+    {"UnquotedVersionFails",
+     "VerMajor=1\nVerMinor=\"0\"\nTop=\"1\"\nPicNum=\"1\"\n" + Line("Pic", 0), "", false, 0, 0},
     {"MissingTopFails", "VerMajor=\"1\"\nVerMinor=\"0\"\nPicNum=\"1\"\n" + Line("Pic", 0), "",
      false, 0, 0},
     {"MenuAfterTopFails",
      "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nMenu=\"Menu.conf\"\nPicNum=\"1\"\n" +
          Line("Pic", 0),
      "menu", false, 0, 0},
-    {"VersionWithoutLineEndFails", "PicNum=\"1\"\n" + Line("Pic", 0) + "VerMinor=\"0\"\nVerMajor=\"1\"",
-     "", false, 0, 0},
+    {"VersionWithoutLineEndFails",
+     "PicNum=\"1\"\n" + Line("Pic", 0) + "VerMinor=\"0\"\nVerMajor=\"1\"", "", false, 0, 0},
     {"InvalidMainPictureFails",
      MainConfig("PicMain=\"m,,,,,64 ,6,100,0,,0,0,0,0\"\nPicNum=\"1\"\n" + Line("Pic", 0)), "",
      false, 0, 0},
-    {"LastPicLineNeedsNoLineEnd", MainConfig("PicNum=\"1\"\nPic=\"" + PicEntry("a", -1, -1, 48, 6, 100) + "\""),
-     "", true, 1, 0},
+    {"LastPicLineNeedsNoLineEnd",
+     MainConfig("PicNum=\"1\"\nPic=\"" + PicEntry("a", -1, -1, 48, 6, 100) + "\""), "", true, 1, 0},
     {"PackageMenuNamedInAnyCase", MainConfig("PicNum=\"1\"\n" + Line("Pic", 0), "MENU.CONF"),
      "a menu", true, 1, 0},
     {"PackageMenuWithoutSecondBlockFails",
      MainConfig("PicNum=\"1\"\n" + Line("Pic", 0), "Menu.conf"), "", false, 0, 0},
-    {"MissingMenuFileStillLoads",
-     MainConfig("PicNum=\"1\"\n" + Line("Pic", 0), "Menu.conf.txt"), "", true, 1, 0},
+    {"MissingMenuFileStillLoads", MainConfig("PicNum=\"1\"\n" + Line("Pic", 0), "Menu.conf.txt"),
+     "", true, 1, 0},
     {"HugePicNumReadsWhatIsThere",
      MainConfig("PicNum=\"4000000000\"\n" + Line("Pic", 0) + Line("Pic", 1)), "", true, 2, 0},
     {"HugePicNumStillNeedsAnEntryPerPicture",
@@ -127,8 +128,9 @@ TEST(MainConfigBinding, EntriesAreTakenInOrderMainDragList)
 {
     {
         TestCharacterWnd wnd;
-        const std::string strConfig = MainConfig(Line("PicCap", 1) + Line("PicMain", 0) +
-                                                 "PicNum=\"2\"\n" + Line("Pic", 2) + Line("Pic", 3));
+        const std::string strConfig =
+            MainConfig(Line("PicCap", 1) + Line("PicMain", 0) + "PicNum=\"2\"\n" + Line("Pic", 2) +
+                       Line("Pic", 3));
         ASSERT_TRUE(wnd.Load(WriteSkinFile("bind.exe", Package(strConfig, 4))));
         ASSERT_NE(nullptr, wnd.pPicMain);
         ASSERT_NE(nullptr, wnd.pPicDrag);
@@ -157,7 +159,8 @@ TEST(MainConfigBinding, EntriesAreTakenInOrderMainDragList)
 TEST(MainConfigFirstPicture, MainPictureStandsAtItsPlaceOrTheCorner)
 {
     TestCharacterWnd wnd;
-    const std::string strConfig = MainConfig(Line("PicMain", 0) + "PicNum=\"1\"\n" + Line("Pic", 1, 300, 200));
+    const std::string strConfig =
+        MainConfig(Line("PicMain", 0) + "PicNum=\"1\"\n" + Line("Pic", 1, 300, 200));
     ASSERT_TRUE(wnd.Load(WriteSkinFile("main.exe", Package(strConfig, 2))));
     EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
     EXPECT_FALSE(wnd.bMoving);

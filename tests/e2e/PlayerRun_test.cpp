@@ -198,9 +198,9 @@ TEST(PlayerRun, WalkerMovesLeftAndWrapsToTheRightEdge)
     strip.nFrames = 1;
     skinkit::SKINPACKAGE pkg;
     // 30 pixels every 10 ms to the left (angle 180).
-    pkg.strMainConf = MainConfig("PicNum=\"1\"\nPic=\"" +
-                                 PicEntry("walk", 200, 300, 20, 20, 0, 0, -1, 10, 30, 1, 180) +
-                                 "\"\n");
+    pkg.strMainConf =
+        MainConfig("PicNum=\"1\"\nPic=\"" +
+                   PicEntry("walk", 200, 300, 20, 20, 0, 0, -1, 10, 30, 1, 180) + "\"\n");
     pkg.entries.push_back(MakeEntry(strip));
     PlayerProcess player(WritePlayer("walker.exe", pkg));
     ASSERT_TRUE(player.bStarted);

@@ -31,8 +31,8 @@ protected:
 TEST_F(FileStreamTest, MissingFileIsReportedAndCloseIsHarmless)
 {
     CFileStream s;
-    EXPECT_FALSE(s.OpenExisting(TestPath("no-such-file").c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                0));
+    EXPECT_FALSE(
+        s.OpenExisting(TestPath("no-such-file").c_str(), GENERIC_READ, FILE_SHARE_READ, 0));
     EXPECT_TRUE(s.IsFileNotFound());
     EXPECT_EQ(INVALID_HANDLE_VALUE, s.GetHandle());
     EXPECT_FALSE(s.HasFileName());

@@ -94,9 +94,9 @@ TEST_F(LogFileTest, TheFourGlobalLogsAreOpenInTheBuildDirectory)
     for (const char* pName : {"link.log", "info.log", "MemManager.log", "Zuvel.log"})
     {
         const std::string strPath = std::string(ZUVEL_TEST_LOG_DIR) + "/" + pName;
-        HANDLE h = CreateFileA(("Z:" + strPath).c_str(), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
+        HANDLE h =
+            CreateFileA(("Z:" + strPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
         EXPECT_NE(INVALID_HANDLE_VALUE, h) << pName;
         CloseHandle(h);
     }

@@ -153,18 +153,18 @@ TEST_P(StrBufConversion, ConvertsOrRefuses)
     EXPECT_EQ(c.bExpectUInt ? c.uUInt : 777u, u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StrBufConversion,
-    testing::Values(ConversionCase{"-12", true, true, -12, false, 0},
-                    ConversionCase{"-12", false, true, -12, true, 0xFFFFFFF4u},
-                    ConversionCase{"-", true, false, 0, false, 0},
-                    ConversionCase{"1-2", true, false, 0, false, 0},
-                    ConversionCase{"1-2", false, true, 1, true, 1},
-                    ConversionCase{"+5", true, false, 0, false, 0},
-                    ConversionCase{" 42", true, false, 0, false, 0},
-                    ConversionCase{" 42", false, true, 42, true, 42},
-                    ConversionCase{"4294967295", false, true, -1, true, 0xFFFFFFFFu},
-                    ConversionCase{"0", true, true, 0, true, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, StrBufConversion,
+                         testing::Values(ConversionCase{"-12", true, true, -12, false, 0},
+                                         ConversionCase{"-12", false, true, -12, true, 0xFFFFFFF4u},
+                                         ConversionCase{"-", true, false, 0, false, 0},
+                                         ConversionCase{"1-2", true, false, 0, false, 0},
+                                         ConversionCase{"1-2", false, true, 1, true, 1},
+                                         ConversionCase{"+5", true, false, 0, false, 0},
+                                         ConversionCase{" 42", true, false, 0, false, 0},
+                                         ConversionCase{" 42", false, true, 42, true, 42},
+                                         ConversionCase{"4294967295", false, true, -1, true,
+                                                        0xFFFFFFFFu},
+                                         ConversionCase{"0", true, true, 0, true, 0}));
 
 TEST(StrBufConversion, EmptyObjectRefusesEveryConversion)
 {

@@ -216,9 +216,9 @@ TEST_F(KQWindowTest, SizeAndPositionServicesWriteBackWhatChanged)
 TEST_F(KQWindowTest, SubclassedControlAnswersThroughTheObject)
 {
     HWND hParent = CreateTestWindow();
-    HWND hControl = CreateWindowExA(0, "STATIC", "plain", WS_CHILD, 0, 0, 10, 10, hParent,
-                                    reinterpret_cast<HMENU>(42), GetModuleHandleA(nullptr),
-                                    nullptr);
+    HWND hControl =
+        CreateWindowExA(0, "STATIC", "plain", WS_CHILD, 0, 0, 10, 10, hParent,
+                        reinterpret_cast<HMENU>(42), GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(nullptr, hControl);
     TestWnd control;
     control.AttachControl(hControl);

@@ -38,9 +38,9 @@ enum Look
 
 struct Pose
 {
-    int nBob;      // body raised by this many pixels
-    int nFootA;    // forward offset of the first foot
-    int nFootB;    // and of the second
+    int nBob;   // body raised by this many pixels
+    int nFootA; // forward offset of the first foot
+    int nFootB; // and of the second
     Look look;
     bool bBlink;
 };
@@ -80,8 +80,7 @@ void DrawFrame(skinkit::DIBSOURCE& dib, int nFrame, const Pose& p)
         if (p.bBlink)
         {
             for (int x = -5; x <= 5; ++x)
-                skinkit::SetPixel(dib, x0 + static_cast<int>(ex) + x, static_cast<int>(ey),
-                                  PUPIL);
+                skinkit::SetPixel(dib, x0 + static_cast<int>(ex) + x, static_cast<int>(ey), PUPIL);
             continue;
         }
         Ellipse(dib, x0, ex, ey, 5.5, 6.5, OUTLINE);
@@ -106,8 +105,8 @@ skinkit::SKINENTRY Picture(const std::vector<Pose>& poses)
         DrawFrame(dib, i, poses[static_cast<size_t>(i)]);
     skinkit::SKINENTRY entry;
     entry.picture = skinkit::BuildPictureBlob(dib);
-    entry.shape = skinkit::BuildShapeBlob(skinkit::BuildOutlines(
-        skinkit::SplitFrames(skinkit::MaskFromPixels(dib, CLEAR), FRAME)));
+    entry.shape = skinkit::BuildShapeBlob(
+        skinkit::BuildOutlines(skinkit::SplitFrames(skinkit::MaskFromPixels(dib, CLEAR), FRAME)));
     return entry;
 }
 
@@ -124,8 +123,8 @@ std::string Entry(const std::string& strName, int nDelay, int nRepeat, int nNext
                   int nStep, int nAngle)
 {
     char sz[160];
-    std::snprintf(sz, sizeof sz, "%s,,,,,%d,%d,%d,%d,%d,%d,%d,0,%d", strName.c_str(), FRAME,
-                  FRAME, nDelay, nRepeat, nNext, nInterval, nStep, nAngle);
+    std::snprintf(sz, sizeof sz, "%s,,,,,%d,%d,%d,%d,%d,%d,%d,0,%d", strName.c_str(), FRAME, FRAME,
+                  nDelay, nRepeat, nNext, nInterval, nStep, nAngle);
     return sz;
 }
 
@@ -147,17 +146,28 @@ int main(int argc, char** argv)
     const skinkit::Bytes player((std::istreambuf_iterator<char>(in)),
                                 std::istreambuf_iterator<char>());
 
-    const std::vector<Pose> blink = {{0, 0, 0, LOOK_AHEAD, false}, {0, 0, 0, LOOK_AHEAD, false},
-                                     {0, 0, 0, LOOK_AHEAD, false}, {0, 0, 0, LOOK_AHEAD, true}};
-    const std::vector<Pose> look = {{0, 0, 0, LOOK_LEFT, false}, {0, 0, 0, LOOK_AHEAD, false},
-                                    {0, 0, 0, LOOK_RIGHT, false}, {0, 0, 0, LOOK_AHEAD, false}};
+    const std::vector<Pose> blink = {{0, 0, 0, LOOK_AHEAD, false},
+                                     {0, 0, 0, LOOK_AHEAD, false},
+                                     {0, 0, 0, LOOK_AHEAD, false},
+                                     {0, 0, 0, LOOK_AHEAD, true}};
+    const std::vector<Pose> look = {{0, 0, 0, LOOK_LEFT, false},
+                                    {0, 0, 0, LOOK_AHEAD, false},
+                                    {0, 0, 0, LOOK_RIGHT, false},
+                                    {0, 0, 0, LOOK_AHEAD, false}};
     skinkit::SKINPACKAGE pkg;
     // No standing main picture: the character walks from the start.
     pkg.strMainConf = "VerMajor=\"1\"\r\nVerMinor=\"0\"\r\nTop=\"1\"\r\nPicNum=\"4\"\r\n"
-                      "Pic=\"" + Entry("walk-left", 150, 24, 1, 30, 2, 180) + "\"\r\n"
-                      "Pic=\"" + Entry("blink", 250, 8, 2, 0, 0, 0) + "\"\r\n"
-                      "Pic=\"" + Entry("walk-right", 150, 24, 3, 30, 2, 0) + "\"\r\n"
-                      "Pic=\"" + Entry("look", 400, 4, 0, 0, 0, 0) + "\"\r\n";
+                      "Pic=\"" +
+                      Entry("walk-left", 150, 24, 1, 30, 2, 180) +
+                      "\"\r\n"
+                      "Pic=\"" +
+                      Entry("blink", 250, 8, 2, 0, 0, 0) +
+                      "\"\r\n"
+                      "Pic=\"" +
+                      Entry("walk-right", 150, 24, 3, 30, 2, 0) +
+                      "\"\r\n"
+                      "Pic=\"" +
+                      Entry("look", 400, 4, 0, 0, 0, 0) + "\"\r\n";
     pkg.entries = {Picture(Walk(LOOK_LEFT)), Picture(blink), Picture(Walk(LOOK_RIGHT)),
                    Picture(look)};
     try

@@ -34,7 +34,8 @@ skinkit::SKINENTRY Strip(int nWidth, int nHeight, int nFrames, bool bTee)
     const skinkit::FRAMEMASK mask = skinkit::MaskFromBools(nWidth * nFrames, nHeight, visible);
     skinkit::SKINENTRY entry;
     entry.picture = skinkit::BuildPictureBlob(dib);
-    entry.shape = skinkit::BuildShapeBlob(skinkit::BuildOutlines(skinkit::SplitFrames(mask, nWidth)));
+    entry.shape =
+        skinkit::BuildShapeBlob(skinkit::BuildOutlines(skinkit::SplitFrames(mask, nWidth)));
     return entry;
 }
 
@@ -54,7 +55,8 @@ int main(int argc, char** argv)
     const std::string strHead = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\n";
     if (std::strcmp(argv[2], "shaped") == 0)
     {
-        pkg.strMainConf = strHead + "PicMain=\"stand,,,100,120,40,30,400,0,,0,0,0,0\"\nPicNum=\"0\"\n";
+        pkg.strMainConf =
+            strHead + "PicMain=\"stand,,,100,120,40,30,400,0,,0,0,0,0\"\nPicNum=\"0\"\n";
         pkg.entries.push_back(Strip(40, 30, 3, true));
     }
     else if (std::strcmp(argv[2], "walker") == 0)
