@@ -162,7 +162,12 @@ TEST(PlayerRun, ShapedCharacterShowsItsOutlineAndAnimates)
     GetWindowTextA(hWnd, szTitle, sizeof szTitle);
     EXPECT_STREQ("Zuvel", szTitle);
 
+    // The window takes its size a moment before its shape, both inside its
+    // creation; the probe may look in between.
     HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+    const DWORD dwEnd = GetTickCount() + 5000;
+    while (GetWindowRgn(hWnd, hRgn) == ERROR && static_cast<LONG>(GetTickCount() - dwEnd) < 0)
+        Sleep(10);
     ASSERT_NE(ERROR, GetWindowRgn(hWnd, hRgn));
     EXPECT_TRUE(PtInRegion(hRgn, 20, 5));
     EXPECT_TRUE(PtInRegion(hRgn, 20, 25));

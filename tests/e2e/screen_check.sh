@@ -30,8 +30,12 @@ desktop=$(pixel "$out/before.png" 102 145)
 "$runner" --timeout 60 "$out/shaped.exe" &
 pid=$!
 probe wait 15000 || fail "no player window appeared"
-sleep 0.5
-info=$(probe info)
+# The window takes its size a moment before its shape; look until both are there.
+for _ in $(seq 1 50); do
+    info=$(probe info)
+    grep -q "^region_rects" <<<"$info" && break
+    sleep 0.1
+done
 echo "$info"
 grep -qx "rect 100 120 140 150" <<<"$info" || fail "window not at its configured place and size"
 grep -qx "region_rects 2" <<<"$info" || fail "window region is not the T outline"
