@@ -1,0 +1,110 @@
+// The character window's message dispatch: what each message changes and
+// what it answers, called the way the framework calls it.
+#include "CharacterFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A walker 8x6 at (40, 50) moving left one pixel per 10 ms.
+class DispatchTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf =
+            MainConfig("PicNum=\"1\"\nPic=\"" +
+                       PicEntry("w", 40, 50, 8, 6, 10, 0, -1, 10, 1, 0, 180) + "\"\n");
+        pkg.entries.push_back(MakeEntry(STRIPSPEC()));
+        ASSERT_TRUE(wnd.Load(WriteSkinFile("dispatch.exe", pkg)));
+        wnd.SetTimerHandler();
+    }
+
+    TestCharacterWnd wnd;
+};
+
+TEST_F(DispatchTest, BackgroundIsNeverErased)
+{
+    EXPECT_EQ(1, wnd.WindowProc(WM_ERASEBKGND, 0, 0));
+}
+
+TEST_F(DispatchTest, DisplayChangeGovernsTheWrap)
+{
+    wnd.WindowProc(WM_DISPLAYCHANGE, 24, MAKELPARAM(800, 600));
+    EXPECT_EQ(800, wnd.nScreenW);
+    EXPECT_EQ(600, wnd.nScreenH);
+    wnd.ptPos = POINT{-8, 50};
+    wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    EXPECT_EQ(800, wnd.ptPos.x) << "off the left edge: back in at the new screen width";
+}
+
+TEST_F(DispatchTest, WindowPosChangedKeepsThePosition)
+{
+    WINDOWPOS wp = {};
+    wp.hwnd = wnd.Window();
+    wp.x = 333;
+    wp.y = 222;
+    wp.flags = SWP_NOSIZE | SWP_NOZORDER;
+    wnd.WindowProc(WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    EXPECT_EQ(333, wnd.ptPos.x);
+    EXPECT_EQ(222, wnd.ptPos.y);
+}
+
+TEST_F(DispatchTest, TimerTicksOfOtherTimersAndFrozenTicksDoNothing)
+{
+    EXPECT_EQ(0, wnd.WindowProc(WM_TIMER, 7, 0));
+    EXPECT_EQ(0u, wnd.CurrentPicture(false, false)->dwCurFrame);
+    EXPECT_EQ(40, wnd.ptPos.x);
+    wnd.bFrozen = 1;
+    wnd.WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);
+    wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    EXPECT_EQ(0u, wnd.CurrentPicture(false, false)->dwCurFrame);
+    EXPECT_EQ(40, wnd.ptPos.x);
+}
+
+TEST_F(DispatchTest, DoubleClickEndsOnlyWithoutAnEndItemOnTheMenu)
+{
+    wnd.bHasCloseItem = 1;
+    EXPECT_EQ(0, wnd.WindowProc(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2)));
+    EXPECT_TRUE(IsWindow(wnd.Window()));
+    EXPECT_NE(nullptr, wnd.pPics);
+
+    wnd.bHasCloseItem = 0;
+    HWND hWnd = wnd.Window();
+    EXPECT_EQ(0, wnd.WindowProc(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2)));
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(nullptr, wnd.pPics);
+    EXPECT_EQ(nullptr, wnd.pMenuLook);
+}
+
+TEST_F(DispatchTest, EndOfSessionClosesCompletelyBeforeAnswering)
+{
+    HWND hWnd = wnd.Window();
+    EXPECT_EQ(TRUE, wnd.WindowProc(WM_QUERYENDSESSION, 0, 0));
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(0u, wnd.dwPicCount);
+    EXPECT_EQ(0u, wnd.dwPicBlobCount);
+    EXPECT_EQ(PIC_NONE, wnd.nCurPic);
+    EXPECT_EQ(nullptr, GetPropA(hWnd, KQWINDOW_TIMER_PROP));
+}
+
+TEST_F(DispatchTest, DestroyPostsQuitWithCodeZero)
+{
+    EXPECT_EQ(0, wnd.WindowProc(WM_DESTROY, 0, 0));
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(0u, msg.wParam);
+}
+
+TEST_F(DispatchTest, PaintDrawsTheCurrentFrameOnly)
+{
+    // A paint message through BeginPaint/EndPaint answers 0 and changes
+    // nothing of the animation.
+    InvalidateRect(wnd.Window(), nullptr, FALSE);
+    EXPECT_EQ(0, wnd.WindowProc(WM_PAINT, 0, 0));
+    EXPECT_EQ(0u, wnd.CurrentPicture(false, false)->dwCurFrame);
+}
+
+} // namespace
