@@ -1,5 +1,8 @@
 #include "FrameLayout.h"
 
+#include "picture/RunLengthDecoder.h"
+#include "picture/StoredRow.h"
+
 #include <string.h>
 
 namespace
@@ -25,11 +28,6 @@ template <class T> void WriteAt(BYTE* p, DWORD dwOffset, T v)
     memcpy(p + dwOffset, &v, sizeof v);
 }
 
-ULONGLONG StoredRowSize(LONG nWidth, WORD wBits)
-{
-    return (static_cast<ULONGLONG>(nWidth) * wBits + 31) / 32 * 4;
-}
-
 } // namespace
 
 FRAMELAYOUT::FRAMELAYOUT()
@@ -50,14 +48,13 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
     if (nStripWidth <= 0 || nRawHeight == 0 || nRawHeight == LONG(0x80000000) ||
         nWidth > nStripWidth || dwPixelOffset < INFO_HEADER_END || dwPixelOffset > dwImageSize)
         return false;
-    if (wBitCount != 1 && wBitCount != 4 && wBitCount != 8 && wBitCount != 16 && wBitCount != 24 &&
-        wBitCount != 32)
+    if (GetRunUnitSize(wBitCount) == 0)
         return false;
     nStripHeight = nRawHeight < 0 ? -nRawHeight : nRawHeight;
     nFrameWidth = nWidth;
     nFrameHeight = nHeight;
 
-    const ULONGLONG qwStride = StoredRowSize(nStripWidth, wBitCount);
+    const ULONGLONG qwStride = StoredRowSize(static_cast<ULONGLONG>(nStripWidth), wBitCount);
     const DWORD dwRows = static_cast<DWORD>(nStripHeight < nHeight ? nStripHeight : nHeight);
     // Every row that a frame copies must lie inside the decoded image.
     if (qwStride * dwRows > dwImageSize - dwPixelOffset)
@@ -74,7 +71,7 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
         dwFrameRowBytes = static_cast<DWORD>(nWidth) / 2;
     else
         dwFrameRowBytes = static_cast<DWORD>(nWidth) / 8;
-    const ULONGLONG qwFrameStride = StoredRowSize(nWidth, wBitCount);
+    const ULONGLONG qwFrameStride = StoredRowSize(static_cast<ULONGLONG>(nWidth), wBitCount);
     const ULONGLONG qwFileSize = dwPixelOffset + qwFrameStride * static_cast<DWORD>(nHeight);
     if (qwFileSize > 0x7FFFFFFF)
         return false;

@@ -8,6 +8,7 @@
 #include "DibImage.h"
 
 #include "RunLengthDecoder.h"
+#include "StoredRow.h"
 #include "util/Fatal.h"
 
 #include <string.h>
@@ -130,7 +131,7 @@ bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize)
     ReadDrawSize(pImage, &llWidth, &llHeight);
     if (llWidth < 0)
         return false;
-    const ULONGLONG ullStride = (ULONGLONG(wBits) * ULONGLONG(llWidth) + 31) / 32 * 4;
+    const ULONGLONG ullStride = StoredRowSize(static_cast<ULONGLONG>(llWidth), wBits);
     const ULONGLONG ullRoom = dwImageSize - dwOffBits;
     return ullStride == 0 || ULONGLONG(llHeight) <= ullRoom / ullStride;
 }

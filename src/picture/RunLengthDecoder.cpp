@@ -1,6 +1,8 @@
 // Run-length decoding of picture rows through a small scratch area.
 #include "RunLengthDecoder.h"
 
+#include "StoredRow.h"
+
 #include "util/Fatal.h"
 #include "util/StrBuf.h"
 
@@ -159,7 +161,7 @@ bool GetRunLayout(LONG nWidth, WORD wBitCount, RUNLAYOUT* pLayout)
         return true;
     if (nWidth < 0)
         return false;
-    const ULONGLONG ullStored = (ULONGLONG(wBitCount) * ULONGLONG(nWidth) + 31) / 32 * 4;
+    const ULONGLONG ullStored = StoredRowSize(static_cast<ULONGLONG>(nWidth), wBitCount);
     if (ullStored > MAXDWORD)
         return false;
     pLayout->dwRowBytes = dwUnit * static_cast<DWORD>(nWidth);
