@@ -185,29 +185,17 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
         }
     }
 
-    // Failure: nothing of this load stays with the window.
-    if (pPics || pPicMain)
-    {
-        ReleasePictures();
-        nCurPic = PIC_NONE;
-        return false;
-    }
-    for (DWORD i = 0; i < dwListLen; ++i)
-        ReleasePicture(&pList[i]);
-    if (pListConfigs)
-        delete[] pListConfigs;
+    // Failure: nothing of this load stays with the window. The pictures go to
+    // the window first (if they are not there yet), so one release serves
+    // a load that failed before the hand-over and one that failed after it.
     if (pList)
-        delete[] pList;
-    // Releasing a main or drag picture deletes its configuration too.
-    PICSLOT* const apSingles[] = {pMain, pDrag};
-    for (PICSLOT* pSingle : apSingles)
-    {
-        if (pSingle)
-        {
-            ReleasePicture(pSingle);
-            delete pSingle;
-        }
-    }
+        pList[0].pConfig = pListConfigs;
+    dwPicCount = dwListLen;
+    pPics = pList;
+    pPicMain = pMain;
+    pPicDrag = pDrag;
+    ReleasePictures();
+    nCurPic = PIC_NONE;
     return false;
 }
 

@@ -221,7 +221,8 @@ void CCharacterWnd::ReleasePictures()
         for (DWORD i = 0; i < dwPicCount; ++i)
             ReleasePicture(&pPics[i]);
         dwPicCount = 0;
-        delete[] pConfigs;
+        if (pConfigs)
+            delete[] pConfigs;
         delete[] pPics;
         pPics = nullptr;
     }
