@@ -240,11 +240,6 @@ COLORREF PaintedPixel(CCharacterWnd& wnd, int x, int y)
     return cr;
 }
 
-COLORREF Rgb(uint32_t rrggbb)
-{
-    return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
-}
-
 struct PaintCase
 {
     WORD wBits;

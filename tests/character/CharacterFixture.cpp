@@ -32,6 +32,11 @@ uint32_t FrameColour(int nFrame)
     return aColours[nFrame % 6];
 }
 
+COLORREF Rgb(uint32_t rrggbb)
+{
+    return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
+}
+
 skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip)
 {
     const int nStripWidth =

@@ -29,6 +29,8 @@ struct STRIPSPEC
 skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip);
 // The colour (0x00RRGGBB) that frame i of a 24-bit strip is filled with.
 uint32_t FrameColour(int nFrame);
+// The same colour as GDI writes it (0x00BBGGRR).
+COLORREF Rgb(uint32_t rrggbb);
 
 // A picture entry line value: name,mask,colour,x,y,w,h,delay,repeat,next,
 // interval,steplen,mode,angle.

@@ -85,11 +85,6 @@ COLORREF ScreenPixel(int x, int y)
     return cr;
 }
 
-COLORREF Rgb(uint32_t rrggbb)
-{
-    return RGB((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
-}
-
 // Waits until the pixel shows the colour; false after the time is up.
 bool WaitForColour(int x, int y, COLORREF cr, DWORD dwMs)
 {
