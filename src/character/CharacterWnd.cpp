@@ -3,6 +3,7 @@
 // own units of the same class.
 #include "CharacterWnd.h"
 
+#include "menu/MenuCustomMgr.h"
 #include "menu/MenuLook.h"
 #include "skin/PicConfig.h"
 
@@ -15,7 +16,7 @@ CCharacterWnd::CCharacterWnd()
       bMoveAnim(0), bMoving(0), bFrozen(0), bFrozenBeforeTray(0), bInTray(0), dAccX(0.0),
       dAccY(0.0), nScreenW(0), nScreenH(0), dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
       pMenuLook(nullptr), pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr),
-      bHasCloseItem(0), hRgnShown(nullptr)
+      bHasCloseItem(0), uTaskbarCreatedMsg(0), hRgnShown(nullptr)
 {
 }
 
@@ -52,15 +53,14 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_MENUCOMMAND:
         return OnMenuCommandMessage(wParam, lParam);
     case WM_MOUSEMOVE:
+        // Dragging goes on over the window even when the capture was lost.
         if (bDragging)
             DragMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONDOWN:
-        BeginDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return 0;
+        return OnLeftButtonDown(lParam);
     case WM_LBUTTONUP:
-        EndDrag();
-        return 0;
+        return OnLeftButtonUp(lParam);
     case WM_LBUTTONDBLCLK:
         // With an end-program item on the menu, a double-click ends nothing.
         if (!bHasCloseItem)
@@ -73,6 +73,8 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_TRAYICON:
         return OnTrayIcon(lParam);
     }
+    if (uMsg == uTaskbarCreatedMsg && uMsg != 0)
+        return OnTaskbarCreated();
     return Default(uMsg, wParam, lParam);
 }
 
@@ -125,32 +127,43 @@ LRESULT CCharacterWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)
     return Default(WM_DISPLAYCHANGE, wParam, lParam);
 }
 
+// While a menu is open: its owner-drawn items are painted by the manager.
 LRESULT CCharacterWnd::OnDrawItem(const DRAWITEMSTRUCT* pItem)
 {
-    // Owner-drawn menu items are painted by the menu manager, which arrives
-    // with the skinned menu.
-    (void)pItem;
+    if (pItem->CtlType == ODT_MENU && pMenuMgr)
+        pMenuMgr->DrawItem(pItem);
     return 0;
 }
 
+// Before a menu first shows: every item has the size its popup measured.
 LRESULT CCharacterWnd::OnMeasureItem(MEASUREITEMSTRUCT* pItem)
 {
-    (void)pItem;
+    if (pMenuMgr)
+        pMenuMgr->MeasureItem(pItem);
     return 0;
 }
 
+// Posted after the menu closed on a choice: the popup in lParam, the item's
+// position in wParam. The manager sends the item's command back to us.
 LRESULT CCharacterWnd::OnMenuCommandMessage(WPARAM wParam, LPARAM lParam)
 {
+    if (pMenuMgr)
+        pMenuMgr->TranslateCommand(reinterpret_cast<HMENU>(lParam), static_cast<UINT>(wParam));
     return Default(WM_MENUCOMMAND, wParam, lParam);
 }
 
+// The menu runs modally in here; the character stands still while it is
+// open and goes back to its earlier state afterwards. A choice arrives later
+// as WM_MENUCOMMAND, so each command acts on the restored state.
 LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
 {
     if (pMenuMgr)
     {
-        POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hWnd, &pt);
-        ShowMenu(pt);
+        g_bWasFrozen = bFrozen;
+        Freeze();
+        ShowMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        Resume(false, true);
+        bFrozen = g_bWasFrozen;
     }
     return Default(WM_RBUTTONDOWN, wParam, lParam);
 }
@@ -158,13 +171,14 @@ LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
 LRESULT CCharacterWnd::OnMenuCustomCommand(WPARAM wParam, LPARAM lParam)
 {
     if (pMenuMgr)
-        OnMenuCommand(HIWORD(wParam));
+        OnMenuCommand(wParam, lParam);
     return Default(WM_MENUCUSTOMCMD, wParam, lParam);
 }
 
+// Only a left-button release over the icon brings the character back.
 LRESULT CCharacterWnd::OnTrayIcon(LPARAM lParam)
 {
-    if (lParam == WM_LBUTTONUP)
+    if (lParam == WM_LBUTTONUP && bInTray)
         RestoreFromTray();
     return 0;
 }
@@ -173,6 +187,7 @@ bool CCharacterWnd::OnCreate()
 {
     nScreenW = GetSystemMetrics(SM_CXSCREEN);
     nScreenH = GetSystemMetrics(SM_CYSCREEN);
+    uTaskbarCreatedMsg = RegisterWindowMessageA("TaskbarCreated");
     // An unreadable package leaves the configuration text empty, and the
     // load below fails on that.
     ReadSkinPackage();
@@ -239,18 +254,3 @@ void CCharacterWnd::ReleasePictures()
         pPicDrag = nullptr;
     }
 }
-
-// Mouse, notification-area and menu work arrives with those features; until
-// then the messages reach these operations and change nothing.
-void CCharacterWnd::BeginDrag(POINT) {}
-void CCharacterWnd::DragMove(POINT) {}
-void CCharacterWnd::EndDrag() {}
-void CCharacterWnd::HideToTray() {}
-void CCharacterWnd::RestoreFromTray() {}
-bool CCharacterWnd::CreateMenu(const CStrBuf&)
-{
-    return true;
-}
-void CCharacterWnd::DestroyMenu() {}
-void CCharacterWnd::ShowMenu(POINT) {}
-void CCharacterWnd::OnMenuCommand(WORD) {}

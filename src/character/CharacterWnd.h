@@ -9,13 +9,14 @@
 #pragma once
 
 #include "PicSlot.h"
+#include "menu/MenuCustomMgr.h"
 #include "skin/SkinPackage.h"
 #include "util/StrBuf.h"
 #include "window/KQWindow.h"
 
+#include <shellapi.h>
 #include <windows.h>
 
-class CMenuCustomMgr;
 class CTextScanner;
 struct MENULOOK;
 struct MENURES;
@@ -24,8 +25,12 @@ const UINT_PTR FRAME_TIMER_ID = 1;
 const UINT_PTR MOVE_TIMER_ID = 2;
 const UINT ANIMATION_TICK_MS = 10;
 
-const UINT WM_MENUCUSTOMCMD = WM_APP + 20; // 0x8014: a chosen menu command
-const UINT WM_TRAYICON = WM_APP + 30;      // 0x801E: notification-area callback
+const UINT WM_TRAYICON = WM_APP + 30; // 0x801E: notification-area callback
+const UINT TRAY_ICON_ID = 777;        // also the icon resource it shows
+
+// bFrozen from the moment a left or right button went down until its handler
+// restores it.
+extern BYTE g_bWasFrozen;
 
 class CCharacterWnd : public KQWindow
 {
@@ -74,16 +79,25 @@ public:
     void OnFrameStep();
     void OnMoveStep();
 
-    // Mouse, notification area and menu.
-    void BeginDrag(POINT ptScreen);
-    void DragMove(POINT ptScreen);
-    void EndDrag();
-    void HideToTray();
-    void RestoreFromTray();
+    // Dragging with the left button; points in client coordinates. EndDrag
+    // is true for a press and release without any movement.
+    void BeginDrag(POINT pt);
+    void DragMove(POINT pt);
+    bool EndDrag(POINT pt);
+
+    // The notification-area icon. Hiding fails, leaving the character on
+    // screen, when the icon cannot be added.
+    bool HideToTray();
+    bool RestoreFromTray();
+    // The shell call, replaceable by tests (there may be no notification area).
+    static BOOL(WINAPI* pfnNotifyIcon)(DWORD dwMessage, NOTIFYICONDATAA* pData);
+
+    // The skinned menu.
     bool CreateMenu(const CStrBuf& menuText);
-    void DestroyMenu();
-    void ShowMenu(POINT ptScreen);
-    void OnMenuCommand(WORD wCommand);
+    bool DestroyMenu();
+    bool LoadMenuConfig(const CStrBuf& text);
+    void ShowMenu(POINT pt);
+    LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
 
     // State, in the order the window keeps it.
     POINT ptPos;
@@ -137,6 +151,9 @@ private:
     LRESULT OnRightButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuCustomCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayIcon(LPARAM lParam);
+    LRESULT OnTaskbarCreated();
+    LRESULT OnLeftButtonDown(LPARAM lParam);
+    LRESULT OnLeftButtonUp(LPARAM lParam);
     LRESULT Default(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     // Configuration helpers.
@@ -151,6 +168,13 @@ private:
     // Region hand-over: the window owns a region once it has it.
     void HandRegionToWindow(HRGN hRgn);
     void KeepWindowRegion(PICSLOT* pSlot);
+
+    // Notification-area icon records.
+    bool AddTrayIcon();
+    void DeleteTrayIcon();
+
+    // Broadcast by the shell when it (re)starts: the icon must be added again.
+    UINT uTaskbarCreatedMsg;
 
     // The region last given to the window, so the same handle is never handed
     // over twice (the second SetWindowRgn would delete it under the window).

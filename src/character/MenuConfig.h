@@ -11,6 +11,7 @@
 #include <windows.h>
 
 class CStrBuf;
+class CTextScanner;
 struct MENULOOK;
 struct MENURES;
 struct PICCONFIG;
@@ -44,6 +45,7 @@ enum MENUERROR
     MENU_ERR_PICTURE_LINE,  // a picture line without "=" or an unreadable name
     MENU_ERR_PICTURE_COUNT, // fewer picture lines than "PicNum=" says
     MENU_ERR_NO_ITEMS,      // no item line was accepted
+    MENU_ERR_NO_MEMORY,     // a record could not be allocated
 };
 
 // What a parse found. The player needs only the tree and the close flag; the
@@ -51,8 +53,8 @@ enum MENUERROR
 // bytes from the start of the text.
 struct MENUPARSE
 {
-    MENURES* pRoot;       // the tree on success, else null
-    BYTE bHasCloseItem;   // an item 4 was met (cleared on failure)
+    MENURES* pRoot;     // the tree on success, else null
+    BYTE bHasCloseItem; // an item 4 was met (cleared on failure)
     MENUERROR error;
     DWORD dwErrorAt;      // where the failing step stood
     DWORD dwSurplusItems; // accepted item lines dropped because the menu was full
@@ -66,5 +68,9 @@ struct MENUPARSE
 // already written stay.
 bool ParseMenuConfig(const CStrBuf& text, const MENUPICTURES& pictures, MENULOOK* pLook,
                      MENUPARSE* pResult);
+// The four colours of the "MenuUI=" value, in the order back, text,
+// selected back, selected frame. Fields filled before a failure keep their
+// new values. A missing look is the fatal guard.
+bool ParseMenuLook(const CTextScanner& value, MENULOOK* pLook);
 // Releases a tree the parse built, captions included.
 void FreeMenuTree(MENURES* pRoot);

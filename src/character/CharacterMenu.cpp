@@ -1,0 +1,132 @@
+// The character's skinned menu: built from the menu configuration, popped up
+// at the mouse, and the commands its items send back.
+#include "CharacterWnd.h"
+
+#include "MenuConfig.h"
+#include "menu/MenuCustomMgr.h"
+#include "menu/MenuRes.h"
+#include "shell/Application.h"
+#include "shell/MenuHook.h"
+#include "skin/PicConfig.h"
+#include "util/Fatal.h"
+
+namespace
+{
+
+const WORD CMD_FREEZE = 1;
+const WORD CMD_WALK = 2;
+const WORD CMD_HIDE = 3;
+
+} // namespace
+
+bool CCharacterWnd::LoadMenuConfig(const CStrBuf& text)
+{
+    // A menu is always destroyed before the next one is read.
+    FatalGuard(pMenuRes == nullptr);
+    MENUPICTURES pictures;
+    pictures.pMain = pPicMain ? pPicMain->pConfig : nullptr;
+    pictures.pDrag = pPicDrag ? pPicDrag->pConfig : nullptr;
+    // The list configurations are one array, in the order of the list.
+    pictures.pList = pPics ? pPics[0].pConfig : nullptr;
+    pictures.dwListCount = dwPicCount;
+    MENUPARSE parse;
+    const bool bOk = ParseMenuConfig(text, pictures, pMenuLook, &parse);
+    pMenuRes = parse.pRoot;
+    bHasCloseItem = parse.bHasCloseItem;
+    return bOk;
+}
+
+bool CCharacterWnd::CreateMenu(const CStrBuf& menuText)
+{
+    DestroyMenu();
+    GetApplication()->GetMenuHook()->BeforeMenuBuilt();
+    // A menu text the player cannot use leaves the character without a menu.
+    if (!LoadMenuConfig(menuText))
+        return true;
+    pMenuMgr = new CMenuCustomMgr;
+    if (!pMenuMgr)
+    {
+        FreeMenuTree(pMenuRes);
+        pMenuRes = nullptr;
+        bHasCloseItem = 0;
+        return true;
+    }
+    pMenuMgr->Create(hInstance, hWnd, pMenuRes, 0);
+    hMenuPopup = pMenuMgr->GetMenuHandle();
+    if (hMenuPopup)
+        pMenuMgr->SetLook(pMenuLook);
+    return true;
+}
+
+bool CCharacterWnd::DestroyMenu()
+{
+    if (pMenuMgr)
+    {
+        // The manager owns the record tree and releases it here.
+        pMenuMgr->Destroy();
+        pMenuMgr->FreeMetrics();
+        delete pMenuMgr;
+        pMenuMgr = nullptr;
+        pMenuRes = nullptr;
+        GetApplication()->GetMenuHook()->AfterMenuDestroyed();
+    }
+    hMenuPopup = nullptr;
+    return true;
+}
+
+void CCharacterWnd::ShowMenu(POINT pt)
+{
+    FatalGuard(pMenuMgr != nullptr);
+    ClientToScreen(hWnd, &pt);
+    pMenuMgr->Show(MENU_ROOT_ID, &pt, MENU_ROOT_ID);
+}
+
+LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam != static_cast<LPARAM>(MENU_ROOT_ID))
+        return 0;
+    const WORD wCmd = HIWORD(wParam);
+    switch (wCmd)
+    {
+    case CMD_FREEZE:
+        if (!bFrozen)
+            Freeze();
+        else
+            Resume(false, true);
+        ApplyFrameRegion(-1);
+        break;
+    case CMD_WALK:
+        // Walking always starts with list picture 0; stopping shows the main
+        // picture where the character stands.
+        bMoving = bMoving ? 0 : 1;
+        Freeze();
+        if (bMoving && dwPicCount)
+            nCurPic = 0;
+        else if (!bMoving && pPicMain)
+            nCurPic = PIC_MAIN;
+        Resume(true, false);
+        ApplyFrameRegion(-1);
+        break;
+    case CMD_HIDE:
+        if (!bInTray)
+            HideToTray();
+        break;
+    case MENU_CMD_CLOSE:
+        Close();
+        break;
+    case MENU_CMD_SHOW_MAIN:
+        // A picture item may name a picture the character does not have.
+        if (pPicMain)
+            SwitchPicture(PIC_MAIN);
+        break;
+    case MENU_CMD_SHOW_DRAG:
+        if (pPicDrag)
+            SwitchPicture(PIC_DRAG);
+        break;
+    default:
+        if (wCmd >= MENU_CMD_SHOW_LIST && wCmd - MENU_CMD_SHOW_LIST < dwPicCount)
+            SwitchPicture(static_cast<LONG>(wCmd - MENU_CMD_SHOW_LIST));
+        break;
+    }
+    return 0;
+}

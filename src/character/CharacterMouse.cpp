@@ -1,0 +1,88 @@
+// Dragging the character with the left button. The window system sends mouse
+// messages only for points inside the frame's region, so transparent parts
+// of the character are never hit. While it is carried the character shows
+// its drag picture when it has one, or stands frozen.
+#include "CharacterWnd.h"
+
+#include "skin/PicConfig.h"
+
+#include <windowsx.h>
+
+BYTE g_bWasFrozen;
+
+void CCharacterWnd::BeginDrag(POINT pt)
+{
+    ClientToScreen(hWnd, &pt);
+    ptLastMouse = pt;
+    SetCapture(hWnd);
+    bDragging = 1;
+    bDragMoved = 0;
+}
+
+void CCharacterWnd::DragMove(POINT pt)
+{
+    ClientToScreen(hWnd, &pt);
+    ptPos.x += pt.x - ptLastMouse.x;
+    ptPos.y += pt.y - ptLastMouse.y;
+    MoveTo(ptPos, TRUE);
+    if (pt.x != ptLastMouse.x || pt.y != ptLastMouse.y)
+        bDragMoved = 1;
+    ptLastMouse = pt;
+}
+
+bool CCharacterWnd::EndDrag(POINT pt)
+{
+    const PICCONFIG* pConfig = CurrentPicture(false, false)->pConfig;
+    ClientToScreen(hWnd, &pt);
+    ptPos.x += pt.x - ptLastMouse.x;
+    ptPos.y += pt.y - ptLastMouse.y;
+    const bool bClick = pt.x == ptLastMouse.x && pt.y == ptLastMouse.y && !bDragMoved;
+    if (!bClick)
+    {
+        if (pConfig)
+            MoveWindow(hWnd, ptPos.x, ptPos.y, pConfig->dwWidth, pConfig->dwHeight, TRUE);
+        bDragMoved = 0;
+    }
+    KQWindow::ReleaseCapture();
+    bDragging = 0;
+    return bClick;
+}
+
+LRESULT CCharacterWnd::OnLeftButtonDown(LPARAM lParam)
+{
+    BeginDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    g_bWasFrozen = bFrozen;
+    Freeze();
+    if (pPicDrag)
+    {
+        nSavedPic = nCurPic;
+        nCurPic = PIC_DRAG;
+        // The drag picture keeps the window's top-left corner and animates
+        // while the character is carried.
+        Resume(true, true);
+        ApplyFrameRegion(-1);
+    }
+    return 0;
+}
+
+// The second button-up of a double-click finds no drag in progress.
+LRESULT CCharacterWnd::OnLeftButtonUp(LPARAM lParam)
+{
+    if (!bDragging)
+        return 0;
+    EndDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (pPicDrag)
+    {
+        Freeze();
+        nCurPic = nSavedPic;
+    }
+    // The picture from before the drag goes on where it was dropped.
+    Resume(true, false);
+    ApplyFrameRegion(-1);
+    if (g_bWasFrozen)
+    {
+        Freeze();
+        ApplyFrameRegion(-1);
+    }
+    return 0;
+}
