@@ -58,9 +58,14 @@ public:
     bool ReadSkinPackage();
     bool ReadSkinPackageFrom(const char* pPath);
 
-    // The main configuration.
+    // The main configuration: parsed into entries (MainConfig.h), then
+    // loaded. TakePictures hands the parsed pictures to the window, which
+    // releases them from then on; LoadPictures binds them to the package's
+    // entries in order (main, drag, list) and loads their frames and shapes.
     bool LoadConfig();
     bool LoadMainConfig(const CStrBuf& text);
+    void TakePictures(struct MAINCONFIG& config);
+    bool LoadPictures();
     // The menu named by the configuration: "Menu.conf" is the package's
     // second text block, anything else a file.
     bool LoadMenu(const CStrBuf& menuName);
@@ -157,9 +162,7 @@ private:
     LRESULT Default(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
     // Configuration helpers.
-    bool ParsePictureEntry(const CTextScanner& value, CStrBuf& entry, PICSLOT& slot);
-    bool ParseSinglePicture(const CTextScanner& from, const char* pKey, LONG nIndex, CStrBuf& entry,
-                            PICSLOT*& pSlot);
+    void ChooseFirstPicture();
 
     // Package reading helpers.
     void DestroyEntryArrays();

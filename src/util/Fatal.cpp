@@ -3,7 +3,19 @@
 
 #include <windows.h>
 
+namespace
+{
+void (*g_pfnFatalHook)();
+} // namespace
+
+void SetFatalHook(void (*pfnHook)())
+{
+    g_pfnFatalHook = pfnHook;
+}
+
 void FatalExit()
 {
+    if (g_pfnFatalHook)
+        g_pfnFatalHook();
     ExitProcess(0);
 }

@@ -9,3 +9,8 @@ inline void FatalGuard(bool bOk)
     if (!bOk)
         FatalExit();
 }
+
+// A program that judges skins with the player's code (the skin tool) hooks
+// the guard to hear of it instead of ending; the hook must not return. Null
+// puts the plain exit back.
+void SetFatalHook(void (*pfnHook)());
