@@ -16,7 +16,8 @@ CCharacterWnd::CCharacterWnd()
       bMoveAnim(0), bMoving(0), bFrozen(0), bFrozenBeforeTray(0), bInTray(0), dAccX(0.0),
       dAccY(0.0), nScreenW(0), nScreenH(0), dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
       pMenuLook(nullptr), pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr),
-      bHasCloseItem(0), uTaskbarCreatedMsg(0), hRgnShown(nullptr)
+      bHasCloseItem(0), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")),
+      hRgnShown(nullptr)
 {
 }
 
@@ -187,7 +188,6 @@ bool CCharacterWnd::OnCreate()
 {
     nScreenW = GetSystemMetrics(SM_CXSCREEN);
     nScreenH = GetSystemMetrics(SM_CYSCREEN);
-    uTaskbarCreatedMsg = RegisterWindowMessageA("TaskbarCreated");
     // An unreadable package leaves the configuration text empty, and the
     // load below fails on that.
     ReadSkinPackage();

@@ -2,6 +2,7 @@
 
 #include "OutlineBuilder.h"
 #include "menu/MenuLook.h"
+#include "shell/Application.h"
 #include "support/TempFile.h"
 #include "util/LogFile.h"
 
@@ -134,6 +135,12 @@ TestCharacterWnd::~TestCharacterWnd()
     if (hWnd && IsWindow(hWnd))
         DestroyWindow(hWnd);
     ReleaseAll(true);
+    // A routed window posts the quit message when it is destroyed; the next
+    // test must not find it.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+    {
+    }
 }
 
 bool TestCharacterWnd::Open(const std::string& strPackagePath)
@@ -144,6 +151,9 @@ bool TestCharacterWnd::Open(const std::string& strPackagePath)
                            nullptr, GetModuleHandleA(nullptr), nullptr);
     nScreenW = 1024;
     nScreenH = 768;
+    // The menu glue calls the application's menu hook.
+    if (!g_pApplication)
+        CreateApplication(GetModuleHandleA(nullptr));
     pMenuLook = new MENULOOK;
     return hWnd && ReadSkinPackageFrom(strPackagePath.c_str());
 }
@@ -179,4 +189,32 @@ bool TestCharacterWnd::HasWindowRegion() const
     const bool bHas = GetWindowRgn(hWnd, hRgn) != ERROR;
     DeleteObject(hRgn);
     return bHas;
+}
+
+std::vector<TrayRecorder::CALL> TrayRecorder::calls;
+BOOL TrayRecorder::bAddResult;
+
+namespace
+{
+
+BOOL WINAPI RecordNotifyIcon(DWORD dwMessage, NOTIFYICONDATAA* pData)
+{
+    TrayRecorder::CALL call = {dwMessage, {}};
+    memcpy(&call.data, pData, pData->cbSize < sizeof call.data ? pData->cbSize : sizeof call.data);
+    TrayRecorder::calls.push_back(call);
+    return dwMessage == NIM_ADD ? TrayRecorder::bAddResult : TRUE;
+}
+
+} // namespace
+
+TrayRecorder::TrayRecorder(BOOL bAdd)
+{
+    calls.clear();
+    bAddResult = bAdd;
+    CCharacterWnd::pfnNotifyIcon = RecordNotifyIcon;
+}
+
+TrayRecorder::~TrayRecorder()
+{
+    CCharacterWnd::pfnNotifyIcon = Shell_NotifyIconA;
 }

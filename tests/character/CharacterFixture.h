@@ -9,8 +9,27 @@
 #include "DibImage.h"
 #include "PackageWriter.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Window geometry compared and printed in the tests' messages.
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
+inline bool operator==(const POINT& a, const POINT& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+inline std::ostream& operator<<(std::ostream& os, const RECT& rc)
+{
+    return os << "{" << rc.left << ", " << rc.top << ", " << rc.right << ", " << rc.bottom << "}";
+}
+inline std::ostream& operator<<(std::ostream& os, const POINT& pt)
+{
+    return os << "(" << pt.x << ", " << pt.y << ")";
+}
 
 // A picture strip of nFrames frames, each frame filled with its own colour,
 // with outlines from a mask (true: visible) or full rectangles.
@@ -73,4 +92,26 @@ public:
     // empty when the window has none.
     std::vector<RECT> WindowRegionRects() const;
     bool HasWindowRegion() const;
+    // Messages sent to the window reach the object, as the framework's
+    // window procedure would route them.
+    void RouteMessages() { Subclass(); }
+    // The module the icon is loaded from.
+    void SetModule(HINSTANCE hModule) { hInstance = hModule; }
+};
+
+// Records the notification-area calls instead of making them; the answer
+// for NIM_ADD is set by the test.
+class TrayRecorder
+{
+public:
+    explicit TrayRecorder(BOOL bAddResult = TRUE);
+    ~TrayRecorder();
+
+    struct CALL
+    {
+        DWORD dwMessage;
+        NOTIFYICONDATAA data;
+    };
+    static std::vector<CALL> calls;
+    static BOOL bAddResult;
 };

@@ -210,7 +210,9 @@ TEST_F(MenuConfigTest, FailuresSayWhereAndWhy)
         EXPECT_EQ(c.error, parse.error) << c.strText;
         EXPECT_EQ(nullptr, parse.pRoot);
         if (!c.strAt.empty())
+        {
             EXPECT_EQ(c.strText.rfind(c.strAt), parse.dwErrorAt) << c.strText;
+        }
     }
     ASSERT_TRUE(Parse(h + "32=\"S\"\nPicNum=\"2\"\nM=\"stand\"\nX=\"ghost\"\n"));
     EXPECT_EQ(MENU_OK, parse.error);

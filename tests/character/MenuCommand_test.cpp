@@ -1,0 +1,245 @@
+// The character's menu: built from the package's menu text when the main
+// configuration names one, and the commands its items send back, called the
+// way the menu manager delivers them.
+#include "CharacterFixture.h"
+
+#include "character/MenuConfig.h"
+#include "menu/MenuLook.h"
+#include "menu/MenuRes.h"
+#include "skin/PicConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const char MENU_TEXT[] = "Ver=\"1\"\nMenuUI=\"16777215,0,255,65280\"\n"
+                         "1=\"Freeze\"\n2=\"Walk\"\n3=\"Hide\"\n4=\"Quit\"\n32=\"Show\"\n"
+                         "PicNum=\"3\"\nStand=\"stand\"\nCarry=\"carry\"\nSit=\"SIT\"\n";
+
+// Main picture "stand" at (40, 50), drag picture "carry", list pictures
+// "walk" at (200, 300) walking right and "sit".
+bool LoadCharacter(TestCharacterWnd& wnd, const std::string& strMenu, bool bMain = true,
+                   bool bDrag = true)
+{
+    STRIPSPEC strip;
+    strip.nFrames = 3;
+    std::string pics;
+    skinkit::SKINPACKAGE pkg;
+    if (bMain)
+    {
+        pics += "PicMain=\"" + PicEntry("stand", 40, 50, 8, 6, 10) + "\"\n";
+        pkg.entries.push_back(MakeEntry(strip));
+    }
+    if (bDrag)
+    {
+        pics += "PicCap=\"" + PicEntry("carry", -1, -1, 8, 6, 10) + "\"\n";
+        pkg.entries.push_back(MakeEntry(strip));
+    }
+    pics += "PicNum=\"2\"\nPic=\"" + PicEntry("walk", 200, 300, 8, 6, 10, 0, -1, 10, 1) +
+            "\"\nPic=\"" + PicEntry("sit", -1, -1, 8, 6, 10) + "\"\n";
+    pkg.entries.push_back(MakeEntry(strip));
+    pkg.entries.push_back(MakeEntry(strip));
+    pkg.strMainConf = MainConfig(pics, strMenu.empty() ? "" : "Menu.conf");
+    pkg.strMenuConf = strMenu;
+    return wnd.Load(WriteSkinFile("menu.exe", pkg));
+}
+
+// The state seen while a menu was open, and the menu closed from a timer so
+// no test can wait on it.
+TestCharacterWnd* g_pShown;
+BYTE g_bFrozenWhileOpen;
+
+void CALLBACK CloseMenu(HWND hWnd, UINT, UINT_PTR uId, DWORD)
+{
+    KillTimer(hWnd, uId);
+    if (g_pShown)
+        g_bFrozenWhileOpen = g_pShown->bFrozen;
+    EndMenu();
+}
+
+class MenuCommandTest : public testing::Test
+{
+protected:
+    bool LoadCharacter(const std::string& strMenu, bool bMain = true, bool bDrag = true)
+    {
+        return ::LoadCharacter(wnd, strMenu, bMain, bDrag);
+    }
+    LRESULT Command(WORD wCmd, LPARAM lParam = MENU_ROOT_ID)
+    {
+        return wnd.OnMenuCommand(MAKEWPARAM(MENU_ROOT_ID, wCmd), lParam);
+    }
+
+    TestCharacterWnd wnd;
+};
+
+TEST_F(MenuCommandTest, PackageMenuIsBuilt)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    ASSERT_NE(nullptr, wnd.pMenuMgr);
+    EXPECT_NE(nullptr, wnd.hMenuPopup);
+    EXPECT_EQ(wnd.pMenuMgr->GetMenuHandle(), wnd.hMenuPopup);
+    EXPECT_EQ(1, wnd.bHasCloseItem);
+    EXPECT_EQ(5, GetMenuItemCount(wnd.hMenuPopup));
+    EXPECT_EQ(16777215u, wnd.pMenuLook->crBack);
+    EXPECT_EQ(65280u, wnd.pMenuLook->crSelFrame);
+    // The picture submenu's commands follow the pictures' names.
+    HMENU hSub = GetSubMenu(wnd.hMenuPopup, 4);
+    ASSERT_NE(nullptr, hSub);
+    EXPECT_EQ(33u, GetMenuItemID(hSub, 0));
+    EXPECT_EQ(34u, GetMenuItemID(hSub, 1));
+    EXPECT_EQ(36u, GetMenuItemID(hSub, 2));
+
+    EXPECT_TRUE(wnd.DestroyMenu());
+    EXPECT_EQ(nullptr, wnd.pMenuMgr);
+    EXPECT_EQ(nullptr, wnd.pMenuRes);
+    EXPECT_EQ(nullptr, wnd.hMenuPopup);
+}
+
+TEST_F(MenuCommandTest, UnusableMenuTextsLeaveNoMenu)
+{
+    const char* const texts[] = {
+        "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n\n1=\"Freeze\"\n",
+        "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n32=\"Show\"\nPicNum=\"1\"\nStand=stand\n",
+        "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n",
+        "no menu at all",
+    };
+    for (const char* pText : texts)
+    {
+        TestCharacterWnd other;
+        ASSERT_TRUE(::LoadCharacter(other, pText)) << pText;
+        EXPECT_EQ(nullptr, other.pMenuMgr) << pText;
+        EXPECT_EQ(nullptr, other.pMenuRes) << pText;
+        EXPECT_EQ(0, other.bHasCloseItem) << pText;
+        // Without a menu the right button does nothing.
+        EXPECT_EQ(0, other.WindowProc(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1)));
+        EXPECT_EQ(0, other.bFrozen);
+    }
+}
+
+TEST_F(MenuCommandTest, ReadingASecondMenuOverTheFirstIsTheFatalGuard)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    CStrBuf text(MENU_TEXT, 0);
+    EXPECT_EXIT(wnd.LoadMenuConfig(text), testing::ExitedWithCode(0), "");
+    // Building again destroys the first menu before it reads the text.
+    EXPECT_TRUE(wnd.CreateMenu(text));
+    EXPECT_NE(nullptr, wnd.pMenuMgr);
+}
+
+TEST_F(MenuCommandTest, FreezeCommandToggles)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    EXPECT_EQ(0, Command(1));
+    EXPECT_EQ(1, wnd.bFrozen);
+    Command(1);
+    EXPECT_EQ(0, wnd.bFrozen);
+}
+
+TEST_F(MenuCommandTest, WalkCommandStartsWithTheFirstListPictureAndStopsOnTheMain)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    Command(2);
+    EXPECT_EQ(1, wnd.bMoving);
+    EXPECT_EQ(0, wnd.nCurPic);
+    EXPECT_EQ((POINT{40, 50}), wnd.ptPos) << "walking starts where the character stands";
+    wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    EXPECT_EQ(41, wnd.ptPos.x);
+    Command(2);
+    EXPECT_EQ(0, wnd.bMoving);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+    EXPECT_EQ(41, wnd.ptPos.x);
+}
+
+TEST_F(MenuCommandTest, WalkCommandWithoutAMainPictureKeepsTheListPicture)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT, false, false));
+    ASSERT_EQ(1, wnd.bMoving) << "a character without a main picture walks from the start";
+    ASSERT_EQ(0, wnd.nCurPic);
+    Command(2);
+    EXPECT_EQ(0, wnd.bMoving);
+    EXPECT_EQ(0, wnd.nCurPic);
+    const LONG x = wnd.ptPos.x;
+    wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    EXPECT_EQ(x, wnd.ptPos.x);
+}
+
+TEST_F(MenuCommandTest, PictureCommandsSwitchOnlyToPicturesThatExist)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT, true, false));
+    const struct
+    {
+        WORD wCmd;
+        LONG nExpect;
+    } cases[] = {{35, 0}, {36, 1}, {33, PIC_MAIN}, {34, PIC_MAIN}, {37, PIC_MAIN},
+                 {36, 1}, {0, 1},  {5, 1},         {32, 1},        {65535, 1}};
+    for (const auto& c : cases)
+    {
+        Command(c.wCmd);
+        EXPECT_EQ(c.nExpect, wnd.nCurPic) << "command " << c.wCmd;
+    }
+    EXPECT_EQ((POINT{40, 50}), wnd.ptPos) << "switching keeps the window's place";
+}
+
+TEST_F(MenuCommandTest, CommandsFromElsewhereAreIgnored)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    Command(1, 6999);
+    Command(35, 0);
+    EXPECT_EQ(0, wnd.bFrozen);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+}
+
+TEST_F(MenuCommandTest, HideAndEndCommands)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    TrayRecorder tray;
+    Command(3);
+    EXPECT_EQ(1, wnd.bInTray);
+    Command(3);
+    EXPECT_EQ(1u, TrayRecorder::calls.size()) << "hidden already: nothing more";
+
+    HWND hWnd = wnd.Window();
+    wnd.SetTimerHandler();
+    Command(4);
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(nullptr, wnd.pMenuMgr);
+    EXPECT_EQ(nullptr, wnd.pPicMain);
+}
+
+// The whole way of a choice: WM_MENUCOMMAND with the popup and position,
+// the manager's WM_MENUCUSTOMCMD, the command.
+TEST_F(MenuCommandTest, ChosenItemReachesTheCommand)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    wnd.RouteMessages();
+    // The context comes from the latest Show; a menu closed at once sets it.
+    SetTimer(wnd.Window(), 99, 50, CloseMenu);
+    wnd.ShowMenu(POINT{1, 1});
+    SendMessageA(wnd.Window(), WM_MENUCOMMAND, 0, reinterpret_cast<LPARAM>(wnd.hMenuPopup));
+    EXPECT_EQ(1, wnd.bFrozen) << "item 1 at position 0 freezes";
+    HMENU hSub = GetSubMenu(wnd.hMenuPopup, 4);
+    SendMessageA(wnd.Window(), WM_MENUCOMMAND, 2, reinterpret_cast<LPARAM>(hSub));
+    EXPECT_EQ(1, wnd.nCurPic) << "the submenu's third item shows list picture 1";
+}
+
+TEST_F(MenuCommandTest, RightClickStandsStillWhileTheMenuIsOpen)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    wnd.RouteMessages();
+    for (BYTE bFrozenBefore : {0, 1})
+    {
+        if (bFrozenBefore)
+            Command(1);
+        g_pShown = &wnd;
+        g_bFrozenWhileOpen = 0;
+        SetTimer(wnd.Window(), 99, 50, CloseMenu);
+        wnd.WindowProc(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
+        g_pShown = nullptr;
+        EXPECT_EQ(1, g_bFrozenWhileOpen);
+        EXPECT_EQ(bFrozenBefore, wnd.bFrozen) << "closed without a choice: as before";
+        EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+    }
+}
+
+} // namespace

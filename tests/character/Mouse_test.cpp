@@ -1,0 +1,156 @@
+// Dragging the character, driven through its mouse messages: the window
+// follows the mouse, the drag picture shows while it is held, and the
+// character goes back to what it was doing (or stays frozen) afterwards.
+#include "CharacterFixture.h"
+
+#include "menu/MenuRes.h"
+#include "skin/PicConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// A main picture 8x6 at (40, 50), optionally a drag picture 12x10, and a
+// walker 8x6 at (200, 300) moving right one pixel per 10 ms.
+class MouseTest : public testing::Test
+{
+protected:
+    bool LoadCharacter(bool bDragPicture)
+    {
+        STRIPSPEC strip;
+        strip.nFrames = 3;
+        STRIPSPEC drag;
+        drag.nFrameWidth = 12;
+        drag.nHeight = 10;
+        std::string pics = "PicMain=\"" + PicEntry("stand", 40, 50, 8, 6, 10) + "\"\n";
+        if (bDragPicture)
+            pics += "PicCap=\"" + PicEntry("carry", -1, -1, 12, 10, 10) + "\"\n";
+        pics +=
+            "PicNum=\"1\"\nPic=\"" + PicEntry("walk", 200, 300, 8, 6, 10, 0, -1, 10, 1) + "\"\n";
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf = MainConfig(pics);
+        pkg.entries.push_back(MakeEntry(strip));
+        if (bDragPicture)
+            pkg.entries.push_back(MakeEntry(drag));
+        pkg.entries.push_back(MakeEntry(strip));
+        return wnd.Load(WriteSkinFile("mouse.exe", pkg));
+    }
+    LRESULT Mouse(UINT uMsg, int x, int y)
+    {
+        return wnd.WindowProc(uMsg, uMsg == WM_MOUSEMOVE ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    }
+    RECT WindowRect()
+    {
+        RECT rc;
+        GetWindowRect(wnd.Window(), &rc);
+        return rc;
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            wnd.WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);
+            wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+        }
+    }
+
+    TestCharacterWnd wnd;
+};
+
+TEST_F(MouseTest, DragMovesByTheMouseDeltaAndShowsTheDragPicture)
+{
+    ASSERT_TRUE(LoadCharacter(true));
+    EXPECT_EQ(0, Mouse(WM_LBUTTONDOWN, 2, 3));
+    EXPECT_EQ(PIC_DRAG, wnd.nCurPic);
+    EXPECT_EQ((RECT{40, 50, 52, 60}), WindowRect()) << "own size, same top-left corner";
+    EXPECT_EQ(0, wnd.bFrozen) << "the drag picture animates while carried";
+    EXPECT_EQ(GetCapture(), wnd.Window());
+
+    // The mouse goes 3 right and 4 down; the window follows, so in client
+    // coordinates the mouse is back where it was pressed.
+    Mouse(WM_MOUSEMOVE, 5, 7);
+    EXPECT_EQ((POINT{43, 54}), wnd.ptPos);
+    EXPECT_EQ((RECT{43, 54, 55, 64}), WindowRect());
+    Mouse(WM_MOUSEMOVE, 2, 3);
+    EXPECT_EQ((POINT{43, 54}), wnd.ptPos);
+    Ticks(1);
+    EXPECT_EQ(1u, wnd.CurrentPicture(false, false)->dwCurFrame);
+
+    EXPECT_EQ(0, Mouse(WM_LBUTTONUP, 2, 3));
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+    EXPECT_EQ((RECT{43, 54, 51, 60}), WindowRect()) << "dropped where carried, its own size";
+    EXPECT_EQ(0, wnd.bDragging);
+    EXPECT_EQ(0, wnd.bFrozen);
+    EXPECT_EQ(nullptr, GetCapture());
+}
+
+TEST_F(MouseTest, ClickWithoutMovementChangesNothing)
+{
+    ASSERT_TRUE(LoadCharacter(false));
+    Mouse(WM_LBUTTONDOWN, 2, 3);
+    EXPECT_EQ(1, wnd.bFrozen) << "without a drag picture the character stands frozen";
+    Mouse(WM_LBUTTONUP, 2, 3);
+    EXPECT_EQ((RECT{40, 50, 48, 56}), WindowRect());
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+    EXPECT_EQ(0, wnd.bFrozen);
+
+    // A press and release on one spot is a click; moving away and back is not.
+    wnd.BeginDrag(POINT{2, 3});
+    EXPECT_TRUE(wnd.EndDrag(POINT{2, 3}));
+    wnd.BeginDrag(POINT{2, 3});
+    wnd.DragMove(POINT{4, 3});
+    wnd.DragMove(POINT{0, 3});
+    EXPECT_FALSE(wnd.EndDrag(POINT{2, 3}));
+}
+
+TEST_F(MouseTest, FrozenBeforeTheDragIsFrozenAfterIt)
+{
+    ASSERT_TRUE(LoadCharacter(true));
+    wnd.Freeze();
+    Mouse(WM_LBUTTONDOWN, 1, 1);
+    Mouse(WM_MOUSEMOVE, 11, 1);
+    Mouse(WM_LBUTTONUP, 1, 1);
+    EXPECT_EQ(1, wnd.bFrozen);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+    EXPECT_EQ(50, wnd.ptPos.x);
+    Ticks(3);
+    EXPECT_EQ(0u, wnd.CurrentPicture(false, false)->dwCurFrame);
+}
+
+TEST_F(MouseTest, WalkerStopsWhileCarriedAndWalksOnFromTheDrop)
+{
+    ASSERT_TRUE(LoadCharacter(false));
+    wnd.OnMenuCommand(MAKEWPARAM(MENU_ROOT_ID, 2), MENU_ROOT_ID);
+    ASSERT_EQ(0, wnd.nCurPic);
+    const POINT ptStart = wnd.ptPos;
+    Mouse(WM_LBUTTONDOWN, 1, 1);
+    Ticks(5);
+    EXPECT_EQ(ptStart.x, wnd.ptPos.x) << "no walking while carried";
+    Mouse(WM_MOUSEMOVE, 1, 21);
+    Mouse(WM_LBUTTONUP, 1, 1);
+    EXPECT_EQ(0, wnd.nCurPic);
+    EXPECT_EQ((POINT{ptStart.x, ptStart.y + 20}), wnd.ptPos)
+        << "the picture's own position is not applied";
+    Ticks(2);
+    EXPECT_EQ(ptStart.x + 2, wnd.ptPos.x);
+}
+
+TEST_F(MouseTest, MovesAndReleasesWithoutADragDoNothing)
+{
+    ASSERT_TRUE(LoadCharacter(true));
+    Mouse(WM_MOUSEMOVE, 5, 5);
+    Mouse(WM_LBUTTONUP, 5, 5);
+    EXPECT_EQ((RECT{40, 50, 48, 56}), WindowRect());
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+    // After a double-click's second press, its release finds no drag.
+    Mouse(WM_LBUTTONDOWN, 1, 1);
+    Mouse(WM_LBUTTONUP, 1, 1);
+    wnd.bHasCloseItem = 1;
+    Mouse(WM_LBUTTONDBLCLK, 1, 1);
+    Mouse(WM_LBUTTONUP, 1, 1);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+    EXPECT_EQ(0, wnd.bFrozen);
+}
+
+} // namespace
