@@ -5,6 +5,14 @@
 //                                        400 ms each
 //   e2e-skin PLAYER.exe walker OUT.exe   a 20x20 list picture at (200, 300)
 //                                        walking left 6 pixels every 10 ms
+//   e2e-skin PLAYER.exe menu OUT.exe     a 40x30 character at (300, 200) with
+//                                        its skinned menu: main picture red,
+//                                        green, blue (400 ms each), drag
+//                                        picture yellow, list pictures "walk"
+//                                        (cyan, walking right) and "sit"
+//                                        (magenta)
+//   e2e-skin PLAYER.exe nomenu4 OUT.exe  the same with a menu without the
+//                                        end item
 #include "DibImage.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
@@ -18,16 +26,17 @@
 namespace
 {
 
-const uint32_t COLOURS[] = {0xFF0000, 0x00FF00, 0x0000FF};
+const uint32_t COLOURS[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF};
 
-skinkit::SKINENTRY Strip(int nWidth, int nHeight, int nFrames, bool bTee)
+// Frame i has colour nFirstColour + i.
+skinkit::SKINENTRY Strip(int nWidth, int nHeight, int nFrames, bool bTee, int nFirstColour = 0)
 {
     skinkit::DIBSOURCE dib = skinkit::CreateDibSource(nWidth * nFrames, nHeight, 24);
     std::vector<bool> visible;
     for (int y = 0; y < nHeight; ++y)
         for (int x = 0; x < nWidth * nFrames; ++x)
         {
-            skinkit::SetPixel(dib, x, y, COLOURS[(x / nWidth) % 3]);
+            skinkit::SetPixel(dib, x, y, COLOURS[(nFirstColour + x / nWidth) % 6]);
             const int fx = x % nWidth;
             visible.push_back(!bTee || y < nHeight / 3 || (fx >= 15 && fx < 25));
         }
@@ -39,13 +48,37 @@ skinkit::SKINENTRY Strip(int nWidth, int nHeight, int nFrames, bool bTee)
     return entry;
 }
 
+// Menu colours: light yellow items, dark blue text, orange selection with a
+// black frame (COLORREF values, 0x00BBGGRR).
+const char MENU_HEAD[] = "Ver=\"1\"\nMenuUI=\"12648447,8388608,33023,0\"\n";
+// Byte 0x1B in a caption shows as a double quote.
+const char MENU_ITEMS[] = "1=\"Freeze \x1Bor\x1B go\"\n2=\"Walk\"\n3=\"Hide\"\n";
+const char MENU_PICTURES[] = "32=\"Pictures\"\nPicNum=\"3\"\nStand=\"stand\"\n"
+                             "Carried=\"carry\"\nSit down=\"SIT\"\n";
+
+void MenuCharacter(skinkit::SKINPACKAGE& pkg, bool bEndItem)
+{
+    pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nMenu=\"Menu.conf\"\nTop=\"1\"\n"
+                      "PicMain=\"stand,,,300,200,40,30,400,0,,0,0,0,0\"\n"
+                      "PicCap=\"carry,,,,,40,30,0,0,,0,0,0,0\"\n"
+                      "PicNum=\"2\"\n"
+                      "Pic=\"walk,,,,,40,30,0,0,,20,2,0,0\"\n"
+                      "Pic=\"sit,,,,,40,30,0,0,,0,0,0,0\"\n";
+    pkg.strMenuConf = std::string(MENU_HEAD) + MENU_ITEMS +
+                      (bEndItem ? "4=\"End program\"\n" : "") + MENU_PICTURES;
+    pkg.entries.push_back(Strip(40, 30, 3, false, 0));
+    pkg.entries.push_back(Strip(40, 30, 1, false, 3));
+    pkg.entries.push_back(Strip(40, 30, 1, false, 4));
+    pkg.entries.push_back(Strip(40, 30, 1, false, 5));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: e2e-skin PLAYER.exe shaped|walker OUT.exe\n");
+        std::fprintf(stderr, "usage: e2e-skin PLAYER.exe shaped|walker|menu|nomenu4 OUT.exe\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -64,6 +97,8 @@ int main(int argc, char** argv)
         pkg.strMainConf = strHead + "PicNum=\"1\"\nPic=\"walk,,,200,300,20,20,0,0,,10,6,1,180\"\n";
         pkg.entries.push_back(Strip(20, 20, 1, false));
     }
+    else if (std::strcmp(argv[2], "menu") == 0 || std::strcmp(argv[2], "nomenu4") == 0)
+        MenuCharacter(pkg, std::strcmp(argv[2], "menu") == 0);
     else
     {
         std::fprintf(stderr, "e2e-skin: no skin called %s\n", argv[2]);

@@ -3,6 +3,9 @@
 //   window_probe count        prints how many "MyZuvelClass" windows exist
 //   window_probe wait MS      waits up to MS milliseconds for one; exit 1 if none came
 //   window_probe info         prints the first one's rectangle, styles and region
+//   window_probe post MSG WPARAM LPARAM
+//                             posts a message to the first one (numbers in C
+//                             notation, 0x801E for instance); exit 1 if none
 #include <windows.h>
 
 #include <stdio.h>
@@ -96,6 +99,14 @@ int main(int argc, char** argv)
     }
     if (argc >= 2 && strcmp(argv[1], "info") == 0)
         return Info();
-    fprintf(stderr, "usage: window_probe count | wait MS | info\n");
+    if (argc >= 5 && strcmp(argv[1], "post") == 0)
+    {
+        HWND hWnd = FindWindowA(CLASS_NAME, nullptr);
+        const UINT uMsg = static_cast<UINT>(strtoul(argv[2], nullptr, 0));
+        const WPARAM wParam = static_cast<WPARAM>(strtoul(argv[3], nullptr, 0));
+        const LPARAM lParam = static_cast<LPARAM>(strtoul(argv[4], nullptr, 0));
+        return hWnd && PostMessageA(hWnd, uMsg, wParam, lParam) ? 0 : 1;
+    }
+    fprintf(stderr, "usage: window_probe count | wait MS | info | post MSG WPARAM LPARAM\n");
     return 2;
 }
