@@ -1,0 +1,86 @@
+#include "GdiPainter.h"
+
+#include "util/StrBuf.h"
+
+namespace
+{
+
+void PaintSolid(HDC hDC, const RECT* pRect, COLORREF cr,
+                int(WINAPI* pfnPaint)(HDC, const RECT*, HBRUSH))
+{
+    HBRUSH hBrush = CreateSolidBrush(cr);
+    pfnPaint(hDC, pRect, hBrush);
+    DeleteObject(hBrush);
+}
+
+} // namespace
+
+void CGdiPainter::FillSolid(HDC hDC, const RECT* pRect, const COLORREF* pColor)
+{
+    PaintSolid(hDC, pRect, *pColor, FillRect);
+}
+
+void CGdiPainter::FrameSolid(HDC hDC, const RECT* pRect, const COLORREF* pColor)
+{
+    PaintSolid(hDC, pRect, *pColor, FrameRect);
+}
+
+POINT CGdiPainter::TextOrigin(const RECT& rc, const SIZE& ext, UINT uAlign)
+{
+    POINT pt;
+    if (uAlign == TEXT_ALIGN_RIGHT)
+        pt.x = rc.right - ext.cx;
+    else if (uAlign == TEXT_ALIGN_CENTER)
+        pt.x = rc.left + (rc.right - rc.left - ext.cx) / 2;
+    else
+        pt.x = rc.left;
+    // Signed division: text taller than the rectangle starts above its top.
+    pt.y = rc.top + (rc.bottom - rc.top - ext.cy) / 2;
+    return pt;
+}
+
+void CGdiPainter::DrawTextClipped(HDC hDC, const CStrBuf& text, const RECT* pRect,
+                                  const COLORREF* pText, const COLORREF* pShadow, UINT uAlign,
+                                  bool bTransparent, const COLORREF* pBack)
+{
+    if (!text.HasData())
+        return;
+    HGDIOBJ hOldFont = SelectObject(hDC, GetStockObject(DEFAULT_GUI_FONT));
+    const char* pStr = text.GetStr();
+    const int nLen = static_cast<int>(text.GetLength());
+    SIZE ext = {0, 0};
+    GetTextExtentPointA(hDC, pStr, nLen, &ext);
+    const POINT pt = TextOrigin(*pRect, ext, uAlign);
+
+    COLORREF crOldBack = 0;
+    if (bTransparent)
+        SetBkMode(hDC, TRANSPARENT);
+    else
+        crOldBack = SetBkColor(hDC, *pBack);
+
+    // Descenders of text taller than an item still show below its edge.
+    HRGN hClip = CreateRectRgn(pRect->left, pRect->top, pRect->right, pRect->bottom + ext.cy);
+    SelectClipRgn(hDC, hClip);
+
+    COLORREF crOldText;
+    if (pShadow)
+    {
+        crOldText = SetTextColor(hDC, *pShadow);
+        TextOutA(hDC, pt.x + 1, pt.y + 1, pStr, nLen);
+        SetTextColor(hDC, *pText);
+    }
+    else
+    {
+        crOldText = SetTextColor(hDC, *pText);
+    }
+    TextOutA(hDC, pt.x, pt.y, pStr, nLen);
+
+    SelectClipRgn(hDC, nullptr);
+    DeleteObject(hClip);
+    SetTextColor(hDC, crOldText);
+    if (bTransparent)
+        SetBkMode(hDC, OPAQUE);
+    else
+        SetBkColor(hDC, crOldBack);
+    SelectObject(hDC, hOldFont);
+}

@@ -1,0 +1,29 @@
+// The GDI work of the skinned menu: solid fills and frames, and one line of
+// text placed and clipped in a rectangle. Every brush, region and selection
+// is made for one call and undone before it returns.
+#pragma once
+
+#include <windows.h>
+
+class CStrBuf;
+
+// Horizontal placement of DrawTextClipped's text.
+const UINT TEXT_ALIGN_LEFT = 0;
+const UINT TEXT_ALIGN_CENTER = 1;
+const UINT TEXT_ALIGN_RIGHT = 2;
+
+class CGdiPainter
+{
+public:
+    void FillSolid(HDC hDC, const RECT* pRect, const COLORREF* pColor);
+    void FrameSolid(HDC hDC, const RECT* pRect, const COLORREF* pColor);
+    // The text in the stock GUI font, centred vertically. pShadow (or null)
+    // is drawn one pixel down and right first; pBack is used only when not
+    // transparent. The clip reaches one text height below the rectangle.
+    void DrawTextClipped(HDC hDC, const CStrBuf& text, const RECT* pRect, const COLORREF* pText,
+                         const COLORREF* pShadow, UINT uAlign, bool bTransparent,
+                         const COLORREF* pBack);
+
+    // Where text of the given extent starts in the rectangle.
+    static POINT TextOrigin(const RECT& rc, const SIZE& ext, UINT uAlign);
+};

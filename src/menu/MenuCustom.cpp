@@ -1,0 +1,192 @@
+#include "MenuCustom.h"
+
+#include "MenuCustomBase.h"
+#include "MenuRes.h"
+#include "util/Fatal.h"
+#include "util/StrBuf.h"
+
+namespace
+{
+
+static_assert(sizeof(MENUINFO) == 28, "the menu information record is 28 bytes");
+static_assert(sizeof(MENUITEMINFOA) == 48, "the item information record is 48 bytes");
+
+// The item with the longest caption; on equal lengths the first.
+const MENURES* LongestCaption(const MENURES* pItems, UINT uiCount)
+{
+    const MENURES* pLongest = pItems;
+    for (UINT i = 1; i < uiCount; ++i)
+        if (pItems[i].uiTextLen > pLongest->uiTextLen)
+            pLongest = &pItems[i];
+    return pLongest;
+}
+
+} // namespace
+
+CMenuCustom::CMenuCustom()
+    : puiIDPath(nullptr), uiIDPathLen(0), hMenu(nullptr), pItemRes(nullptr), uiItemNum(0),
+      pSubMenus(nullptr), uiSubMenuNum(0), pstrName(nullptr), hInstance(nullptr), pMgr(nullptr),
+      hWnd(nullptr), uiItemWidth(0), uiItemHeight(0)
+{
+}
+
+bool CMenuCustom::SetIDPath(const UINT* puiIDs, UINT uiCount)
+{
+    FatalGuard(puiIDs && uiCount);
+    puiIDPath = static_cast<UINT*>(Alloc(uiCount * sizeof(UINT)));
+    if (!puiIDPath)
+        return false;
+    CopyMem(puiIDPath, puiIDs, uiCount * sizeof(UINT));
+    uiIDPathLen = uiCount;
+    return true;
+}
+
+bool CMenuCustom::SetIDPathFrom(CMenuCustom* pChild, UINT uiID)
+{
+    UINT* puiPath = static_cast<UINT*>(Alloc((uiIDPathLen + 1) * sizeof(UINT)));
+    if (!puiPath)
+        return false;
+    CopyMem(puiPath, puiIDPath, uiIDPathLen * sizeof(UINT));
+    puiPath[uiIDPathLen] = uiID;
+    const bool bOk = pChild->SetIDPath(puiPath, uiIDPathLen + 1);
+    Free(puiPath);
+    return bOk;
+}
+
+CMenuCustom* CMenuCustom::SetManager(CMenuCustomBase* pManager)
+{
+    FatalGuard(pManager != nullptr);
+    pMgr = pManager;
+    return this;
+}
+
+bool CMenuCustom::Build(HWND hOwner, HMENU hPopup, HINSTANCE hInst, MENURES* pItems, UINT uiCount,
+                        const char* pszCaption)
+{
+    FatalGuard(hPopup && hInst && pItems && uiCount && pszCaption);
+    hWnd = hOwner;
+    pItemRes = pItems;
+    uiItemNum = uiCount;
+    hMenu = hPopup;
+    hInstance = hInst;
+    pstrName = new CStrBuf(pszCaption, 0);
+    FatalGuard(pstrName != nullptr);
+
+    // By position: the owner gets WM_MENUCOMMAND with the position and this
+    // popup's handle instead of WM_COMMAND with an id.
+    MENUINFO mi = {};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIM_STYLE | MIM_MENUDATA;
+    mi.dwStyle = MNS_NOTIFYBYPOS;
+    mi.dwMenuData = GetOwnID();
+    FatalGuard(SetMenuInfo(hMenu, &mi) != 0);
+
+    for (UINT i = 0; i < uiItemNum; ++i)
+    {
+        MENUITEMINFOA mii = {};
+        mii.cbSize = sizeof mii;
+        mii.fMask = MIIM_STATE | MIIM_ID | MIIM_TYPE | MIIM_DATA;
+        if (pItemRes[i].bHasSub)
+        {
+            mii.fMask |= MIIM_SUBMENU;
+            mii.hSubMenu = GetSubMenu(hMenu, i);
+        }
+        mii.fType = MFT_OWNERDRAW;
+        mii.fState = MFS_ENABLED;
+        mii.wID = pItemRes[i].uiMenuID;
+        mii.dwItemData = pItemRes[i].uiMenuID;
+        FatalGuard(SetMenuItemInfoA(hMenu, i, TRUE, &mii) != 0);
+    }
+
+    MeasureItems();
+    // Before the submenus, so that ppMenus lists every parent before its
+    // descendants.
+    pMgr->AddMenu(this);
+    BuildSubMenus();
+    return true;
+}
+
+void CMenuCustom::MeasureItems()
+{
+    FatalGuard(hWnd != nullptr);
+    HDC hDC = GetDC(hWnd);
+    FatalGuard(hDC != nullptr);
+    // The longest caption in characters stands for the widest.
+    const MENURES* pLongest = LongestCaption(pItemRes, uiItemNum);
+    SIZE ext = {0, 0};
+    if (pLongest->uiTextLen)
+        GetTextExtentPoint32A(hDC, pLongest->pszText, pLongest->uiTextLen, &ext);
+    uiItemWidth = ext.cx + MENU_LEFT_COLUMN;
+    uiItemHeight = ext.cy;
+    ReleaseDC(hWnd, hDC);
+}
+
+void CMenuCustom::BuildSubMenus()
+{
+    for (UINT i = 0; i < uiItemNum; ++i)
+        if (pItemRes[i].bHasSub)
+            ++uiSubMenuNum;
+    if (!uiSubMenuNum)
+        return;
+    pSubMenus = new CMenuCustom[uiSubMenuNum];
+    FatalGuard(pSubMenus != nullptr);
+
+    CMenuCustom* pSub = pSubMenus;
+    for (UINT i = 0; i < uiItemNum; ++i)
+    {
+        const MENURES& item = pItemRes[i];
+        if (!item.bHasSub)
+            continue;
+        FatalGuard(SetIDPathFrom(pSub, item.uiMenuID));
+        pSub->SetManager(pMgr);
+        pSub->Build(hWnd, GetSubMenu(hMenu, i), hInstance, item.pSubMenuRes, item.uiMenuResNum,
+                    item.pszText);
+        ++pSub;
+    }
+}
+
+bool CMenuCustom::Release()
+{
+    if (puiIDPath)
+        Free(puiIDPath);
+    puiIDPath = nullptr;
+    uiIDPathLen = 0;
+    delete pstrName;
+    pstrName = nullptr;
+    // The objects of the array have been released already (they come later
+    // in the manager's list); their destructors release nothing.
+    delete[] pSubMenus;
+    pSubMenus = nullptr;
+    uiSubMenuNum = 0;
+    return true;
+}
+
+UINT CMenuCustom::IndexOfItem(UINT uiID) const
+{
+    for (UINT i = 0; i < uiItemNum; ++i)
+        if (pItemRes[i].uiMenuID == uiID)
+            return i;
+    return MENU_NO_ITEM;
+}
+
+bool CMenuCustom::GetItemText(UINT uiID, CStrBuf& text) const
+{
+    const UINT uiPos = IndexOfItem(uiID);
+    if (uiPos == MENU_NO_ITEM)
+        return false;
+    const MENURES& item = pItemRes[uiPos];
+    if (item.uiTextLen)
+        text.AssignIfEmpty(item.pszText, item.uiTextLen);
+    return true;
+}
+
+INT CMenuCustom::GetItemKind(UINT uiID) const
+{
+    const UINT uiPos = IndexOfItem(uiID);
+    return uiPos == MENU_NO_ITEM ? -1 : pItemRes[uiPos].iItemKind;
+}
+
+UINT CMenuCustom::GetItemID(UINT uiPos) const
+{
+    return pItemRes[uiPos].uiMenuID;
+}

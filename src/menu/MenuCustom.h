@@ -1,0 +1,64 @@
+// One popup menu of the skinned menu tree: its place in the tree (the ids
+// from the root down to it), its item records, the objects of its submenus,
+// and the one item size that all its items share.
+#pragma once
+
+#include "memory/Mem.h"
+
+#include <windows.h>
+
+class CMenuCustomBase;
+class CStrBuf;
+struct MENURES;
+
+// What IndexOfItem answers for an id that no item has.
+const UINT MENU_NO_ITEM = static_cast<UINT>(-1);
+
+class CMenuCustom : public CMem
+{
+public:
+    CMenuCustom();
+    virtual ~CMenuCustom() {}
+
+    // Fatal guard for no ids; false when the copy cannot be allocated.
+    bool SetIDPath(const UINT* puiIDs, UINT uiCount);
+    // Gives the child this popup's path followed by uiID.
+    bool SetIDPathFrom(CMenuCustom* pChild, UINT uiID);
+    CMenuCustom* SetManager(CMenuCustomBase* pManager);
+    // Makes every item owner-drawn, measures the items, registers this popup
+    // with the manager and then builds the submenus. Any failure ends the
+    // process, so it returns true.
+    bool Build(HWND hOwner, HMENU hPopup, HINSTANCE hInst, MENURES* pItems, UINT uiCount,
+               const char* pszCaption);
+    // Frees the id path, the caption copy and the submenu objects.
+    bool Release();
+
+    // The last entry of the id path.
+    UINT GetOwnID() const { return puiIDPath[uiIDPathLen - 1]; }
+    // Lookups by item id find the first item with that id.
+    UINT IndexOfItem(UINT uiID) const;
+    // Copies the caption into an empty buffer; false when no item has the id.
+    bool GetItemText(UINT uiID, CStrBuf& text) const;
+    // -1 when no item has the id.
+    INT GetItemKind(UINT uiID) const;
+    // uiPos must be below uiItemNum.
+    UINT GetItemID(UINT uiPos) const;
+
+    UINT* puiIDPath;
+    UINT uiIDPathLen;
+    HMENU hMenu;
+    MENURES* pItemRes;
+    UINT uiItemNum;
+    CMenuCustom* pSubMenus;
+    UINT uiSubMenuNum;
+    CStrBuf* pstrName;
+    HINSTANCE hInstance;
+    CMenuCustomBase* pMgr;
+    HWND hWnd;
+    UINT uiItemWidth;
+    UINT uiItemHeight;
+
+private:
+    void MeasureItems();
+    void BuildSubMenus();
+};

@@ -1,0 +1,382 @@
+// Measuring and painting owner-drawn items: the widening rule, the text
+// placement arithmetic, the painter's clip and restored device context, and
+// whole items painted into a memory canvas in every state.
+#include "MenuFixture.h"
+
+#include "menu/GdiPainter.h"
+#include "util/StrBuf.h"
+
+namespace
+{
+
+const COLORREF CANVAS = RGB(1, 2, 3);
+const COLORREF WHITE = RGB(255, 255, 255);
+
+// --- Item size ----------------------------------------------------------------
+
+struct WidenCase
+{
+    UINT uiWidth, uiHeight;
+    UINT uiTextGap, uiSepHeight;
+    UINT uiWantWidth, uiWantHeight;
+};
+
+TEST(WidenMenuItem, ItemsLowerThanTheColumnAreWidenedAndGetTheStandardHeight)
+{
+    const UINT auiMetrics[2] = {16, 20};
+    const WidenCase cases[] = {
+        {76, 13, 0, 6, 92, 20}, // a 60 x 13 caption
+        {76, 16, 0, 6, 76, 16}, // a 60 x 16 caption: as tall as the column
+        {76, 15, 0, 6, 92, 20},  {40, 30, 0, 6, 40, 30},  {22, 6, 0, 6, 38, 6},
+        {21, 5, 0, 6, 37, 20},   {16, 0, 0, 6, 32, 20},   {76, 13, 4, 6, 96, 20},
+        {76, 13, 0, 13, 92, 13}, {76, 16, 4, 16, 76, 16},
+    };
+    MENULOOK look;
+    for (const WidenCase& c : cases)
+    {
+        look.uiTextGap = c.uiTextGap;
+        look.uiSepHeight = c.uiSepHeight;
+        UINT uiWidth = c.uiWidth, uiHeight = c.uiHeight;
+        WidenMenuItem(uiWidth, uiHeight, auiMetrics, look);
+        EXPECT_EQ(c.uiWantWidth, uiWidth) << c.uiWidth << " x " << c.uiHeight;
+        EXPECT_EQ(c.uiWantHeight, uiHeight) << c.uiWidth << " x " << c.uiHeight;
+    }
+}
+
+using MenuMeasure = MenuTest;
+
+TEST_F(MenuMeasure, AnswersThePopupSizeOfTheFirstPopupHoldingTheId)
+{
+    Build({Item(1, "Freeze"), Sub(32, "Pictures", {Item(33, "Main"), Item(1, "Again")})});
+    Popup(0)->uiItemWidth = 76;
+    Popup(0)->uiItemHeight = 13;
+    Popup(1)->uiItemWidth = 76;
+    Popup(1)->uiItemHeight = 16;
+
+    const struct
+    {
+        ULONG_PTR itemData;
+        UINT uiWidth, uiHeight;
+    } cases[] = {{1, 92, 20}, {32, 92, 20}, {33, 76, 16}};
+    for (const auto& c : cases)
+    {
+        MEASUREITEMSTRUCT mis = {ODT_MENU, 0, 0, 0, 0, c.itemData};
+        EXPECT_TRUE(pMgr->MeasureItem(&mis)) << c.itemData;
+        EXPECT_EQ(c.uiWidth, mis.itemWidth) << c.itemData;
+        EXPECT_EQ(c.uiHeight, mis.itemHeight) << c.itemData;
+    }
+
+    MEASUREITEMSTRUCT unknown = {ODT_MENU, 7, 8, 9, 10, 34};
+    EXPECT_FALSE(pMgr->MeasureItem(&unknown));
+    EXPECT_EQ(9u, unknown.itemWidth);
+    EXPECT_EQ(10u, unknown.itemHeight);
+}
+
+// --- Text placement -----------------------------------------------------------
+
+TEST(GdiPainterTextOrigin, AlignsHorizontallyAndCentresVertically)
+{
+    const struct
+    {
+        RECT rc;
+        SIZE ext;
+        UINT uAlign;
+        POINT want;
+    } cases[] = {
+        {{10, 20, 110, 40}, {30, 12}, TEXT_ALIGN_LEFT, {10, 24}},
+        {{10, 20, 110, 40}, {30, 12}, TEXT_ALIGN_RIGHT, {80, 24}},
+        {{10, 20, 110, 40}, {30, 12}, TEXT_ALIGN_CENTER, {45, 24}},
+        {{0, 0, 100, 20}, {31, 13}, TEXT_ALIGN_CENTER, {34, 3}},
+        // Taller or wider than the rectangle: the halves truncate toward zero.
+        {{10, 20, 110, 22}, {30, 13}, TEXT_ALIGN_LEFT, {10, 15}},
+        {{0, 0, 20, 10}, {25, 10}, TEXT_ALIGN_CENTER, {-2, 0}},
+        {{0, 0, 20, 10}, {25, 10}, TEXT_ALIGN_RIGHT, {-5, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        const POINT pt = CGdiPainter::TextOrigin(c.rc, c.ext, c.uAlign);
+        EXPECT_EQ(c.want.x, pt.x) << "align " << c.uAlign << " left " << c.rc.left;
+        EXPECT_EQ(c.want.y, pt.y) << "align " << c.uAlign << " top " << c.rc.top;
+    }
+}
+
+// --- The painter on a canvas ----------------------------------------------------
+
+SIZE GuiFontExtent(HDC hDC, const char* pText)
+{
+    HGDIOBJ hOld = SelectObject(hDC, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE ext = {0, 0};
+    GetTextExtentPointA(hDC, pText, lstrlenA(pText), &ext);
+    SelectObject(hDC, hOld);
+    return ext;
+}
+
+TEST(GdiPainter, FillAndFrameUseTheColourAndLeaveTheRestAlone)
+{
+    Canvas canvas(20, 20, CANVAS);
+    CGdiPainter painter;
+    const RECT rcFill = {2, 2, 10, 10};
+    const RECT rcFrame = {0, 0, 20, 20};
+    const COLORREF crFill = RGB(10, 200, 30), crFrame = RGB(200, 10, 30);
+    painter.FillSolid(canvas.DC(), &rcFill, &crFill);
+    painter.FrameSolid(canvas.DC(), &rcFrame, &crFrame);
+    EXPECT_EQ(std::set<COLORREF>({crFill}), canvas.ColoursIn(rcFill));
+    EXPECT_EQ(crFrame, canvas.At(0, 0));
+    EXPECT_EQ(crFrame, canvas.At(19, 19));
+    EXPECT_EQ(CANVAS, canvas.At(1, 1)) << "a frame is one pixel wide";
+    EXPECT_EQ(CANVAS, canvas.At(10, 10));
+}
+
+TEST(GdiPainter, ClipReachesOneTextHeightBelowTheRectangle)
+{
+    Canvas canvas(120, 60, WHITE);
+    CGdiPainter painter;
+    CStrBuf text("Wg", 0);
+    const SIZE ext = GuiFontExtent(canvas.DC(), "Wg");
+    ASSERT_GT(ext.cy, 4);
+    // Two pixels high: the text starts above the top and runs below the bottom.
+    const RECT rc = {10, 20, 110, 22};
+    const COLORREF crText = BLACK;
+    painter.DrawTextClipped(canvas.DC(), text, &rc, &crText, nullptr, TEXT_ALIGN_LEFT, true,
+                            nullptr);
+    const RECT ink = canvas.InkBounds(WHITE);
+    EXPECT_GE(ink.top, rc.top) << "nothing above the rectangle";
+    EXPECT_GT(ink.bottom, rc.bottom) << "the text goes on below the rectangle";
+    EXPECT_LE(ink.bottom, rc.bottom + ext.cy);
+    EXPECT_GE(ink.left, rc.left);
+}
+
+TEST(GdiPainter, ShadowFallsOnePixelDownAndRight)
+{
+    Canvas canvas(120, 40, WHITE);
+    CGdiPainter painter;
+    CStrBuf text("HHHH", 0);
+    const RECT rc = {10, 5, 110, 35};
+    const COLORREF crText = RGB(0, 0, 255), crShadow = RGB(255, 0, 0);
+    painter.DrawTextClipped(canvas.DC(), text, &rc, &crText, &crShadow, TEXT_ALIGN_RIGHT, true,
+                            nullptr);
+    RECT inkText = {rc.right, rc.bottom, rc.left, rc.top};
+    RECT inkShadow = inkText;
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x)
+        {
+            const COLORREF cr = canvas.At(x, y);
+            RECT* pInk = cr == crText ? &inkText : cr == crShadow ? &inkShadow : nullptr;
+            if (!pInk)
+                continue;
+            pInk->left = std::min<LONG>(pInk->left, x);
+            pInk->top = std::min<LONG>(pInk->top, y);
+        }
+    ASSERT_LT(inkText.left, rc.right) << "the text is drawn";
+    ASSERT_LT(inkShadow.left, rc.right) << "the shadow shows beside it";
+    EXPECT_EQ(inkText.left + 1, inkShadow.left);
+    EXPECT_EQ(inkText.top + 1, inkShadow.top);
+    const RECT ink = canvas.InkBounds(WHITE);
+    EXPECT_LE(ink.right, rc.right) << "right-aligned and clipped at the right edge";
+    EXPECT_GT(ink.left, rc.left + 30);
+}
+
+TEST(GdiPainter, OpaqueTextFillsItsCellThenTheContextIsAsBefore)
+{
+    Canvas canvas(120, 40, WHITE);
+    CGdiPainter painter;
+    HDC hDC = canvas.DC();
+    const COLORREF crBeforeText = RGB(9, 9, 9), crBeforeBack = RGB(7, 7, 7);
+    SetTextColor(hDC, crBeforeText);
+    SetBkColor(hDC, crBeforeBack);
+    HGDIOBJ hFontBefore = GetCurrentObject(hDC, OBJ_FONT);
+
+    CStrBuf text("HHHH", 0);
+    const RECT rc = {10, 5, 110, 35};
+    const COLORREF crText = RGB(0, 0, 255), crBack = RGB(0, 255, 0);
+    painter.DrawTextClipped(hDC, text, &rc, &crText, nullptr, TEXT_ALIGN_LEFT, false, &crBack);
+    const std::set<COLORREF> colours = canvas.ColoursIn(rc);
+    EXPECT_TRUE(colours.count(crText));
+    EXPECT_TRUE(colours.count(crBack));
+
+    EXPECT_EQ(crBeforeText, GetTextColor(hDC));
+    EXPECT_EQ(crBeforeBack, GetBkColor(hDC));
+    EXPECT_EQ(hFontBefore, GetCurrentObject(hDC, OBJ_FONT));
+    HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(0, GetClipRgn(hDC, hRgn)) << "no clip region is left behind";
+    DeleteObject(hRgn);
+}
+
+TEST(GdiPainter, TransparentTextEndsOpaqueAndEmptyTextDrawsNothing)
+{
+    Canvas canvas(60, 20, WHITE);
+    CGdiPainter painter;
+    const RECT rc = {0, 0, 60, 20};
+    const COLORREF crText = BLACK;
+    SetBkMode(canvas.DC(), TRANSPARENT);
+    CStrBuf empty;
+    painter.DrawTextClipped(canvas.DC(), empty, &rc, &crText, nullptr, 0, true, nullptr);
+    EXPECT_EQ(TRANSPARENT, GetBkMode(canvas.DC())) << "nothing was done";
+    EXPECT_EQ(std::set<COLORREF>({WHITE}), canvas.ColoursIn(rc));
+
+    CStrBuf text("x", 0);
+    painter.DrawTextClipped(canvas.DC(), text, &rc, &crText, nullptr, 0, true, nullptr);
+    EXPECT_EQ(OPAQUE, GetBkMode(canvas.DC()));
+    EXPECT_TRUE(canvas.ColoursIn(rc).count(BLACK));
+}
+
+// --- Whole items ----------------------------------------------------------------
+
+const int ITEM_TOP = 10;
+const int ITEM_W = 120;
+const int ITEM_H = 20;
+const RECT ITEM_RECT = {0, ITEM_TOP, ITEM_W, ITEM_TOP + ITEM_H};
+const RECT ITEM_INSIDE = {1, ITEM_TOP + 1, ITEM_W - 1, ITEM_TOP + ITEM_H - 1};
+
+class MenuDraw : public MenuTest
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        Build({Item(1, "Walk"), Item(2, " "), Item(3, "Pictures")});
+    }
+
+    bool Draw(Canvas& canvas, UINT uiItem, UINT uAction, UINT uState)
+    {
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_MENU;
+        dis.itemID = uiItem;
+        dis.itemAction = uAction;
+        dis.itemState = uState;
+        dis.hwndItem = reinterpret_cast<HWND>(pMgr->GetMenuHandle());
+        dis.hDC = canvas.DC();
+        dis.rcItem = ITEM_RECT;
+        dis.itemData = uiItem;
+        return pMgr->DrawItem(&dis);
+    }
+};
+
+struct DrawCase
+{
+    const char* pName;
+    UINT uiItem;
+    UINT uAction;
+    UINT uState;
+    COLORREF crCorner;            // the item's corner pixel
+    COLORREF crPlain;             // inside the frame, where there is no text
+    std::set<COLORREF> required;  // colours that must appear inside
+    std::set<COLORREF> forbidden; // colours that must not
+};
+
+TEST_F(MenuDraw, EveryStatePaintsItsColours)
+{
+    const DrawCase cases[] = {
+        {"normal",
+         1,
+         ODA_DRAWENTIRE,
+         0,
+         LOOK_BACK,
+         LOOK_BACK,
+         {LOOK_TEXT},
+         {LOOK_SEL_BACK, LOOK_SEL_FRAME, BLACK}},
+        {"selected",
+         1,
+         ODA_SELECT,
+         ODS_SELECTED,
+         LOOK_SEL_FRAME,
+         LOOK_SEL_BACK,
+         {LOOK_TEXT},
+         {LOOK_BACK, BLACK}},
+        {"grayed",
+         1,
+         ODA_DRAWENTIRE,
+         ODS_GRAYED,
+         LOOK_BACK,
+         LOOK_BACK,
+         {BLACK},
+         {LOOK_TEXT, LOOK_SEL_BACK, LOOK_SEL_FRAME}},
+        {"selected and grayed",
+         1,
+         ODA_SELECT,
+         ODS_SELECTED | ODS_GRAYED,
+         LOOK_BACK,
+         LOOK_BACK,
+         {BLACK},
+         {LOOK_TEXT, LOOK_SEL_BACK, LOOK_SEL_FRAME}},
+        {"one space", 2, ODA_DRAWENTIRE, 0, LOOK_BACK, LOOK_BACK, {}, {}},
+        {"one space selected", 2, ODA_SELECT, ODS_SELECTED, LOOK_SEL_FRAME, LOOK_SEL_BACK, {}, {}},
+    };
+    for (const DrawCase& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        Canvas canvas(ITEM_W, ITEM_TOP + ITEM_H + 10, CANVAS);
+        EXPECT_TRUE(Draw(canvas, c.uiItem, c.uAction, c.uState));
+        for (POINT pt : {POINT{0, ITEM_TOP}, POINT{ITEM_W - 1, ITEM_TOP},
+                         POINT{0, ITEM_TOP + ITEM_H - 1}, POINT{ITEM_W - 1, ITEM_TOP + ITEM_H - 1}})
+            EXPECT_EQ(c.crCorner, canvas.At(pt.x, pt.y));
+        // The left column holds no text.
+        const RECT column = {1, ITEM_TOP + 1, 16, ITEM_TOP + ITEM_H - 1};
+        EXPECT_EQ(std::set<COLORREF>({c.crPlain}), canvas.ColoursIn(column));
+
+        const std::set<COLORREF> inside = canvas.ColoursIn(ITEM_INSIDE);
+        for (COLORREF cr : c.required)
+            EXPECT_TRUE(inside.count(cr)) << std::hex << cr;
+        for (COLORREF cr : c.forbidden)
+            EXPECT_FALSE(inside.count(cr)) << std::hex << cr;
+        if (c.uiItem == 2)
+        {
+            EXPECT_EQ(std::set<COLORREF>({c.crPlain}), inside) << "no text is drawn";
+        }
+        EXPECT_EQ(CANVAS, canvas.At(5, ITEM_TOP - 1)) << "nothing above the item";
+        EXPECT_EQ(CANVAS, canvas.At(5, ITEM_TOP + ITEM_H)) << "nothing below the item";
+    }
+}
+
+TEST_F(MenuDraw, DeselectingRepaintsBackgroundAndText)
+{
+    Canvas canvas(ITEM_W, ITEM_TOP + ITEM_H + 10, CANVAS);
+    ASSERT_TRUE(Draw(canvas, 1, ODA_SELECT, ODS_SELECTED));
+    ASSERT_TRUE(Draw(canvas, 1, ODA_SELECT, 0));
+    const std::set<COLORREF> colours = canvas.ColoursIn(ITEM_RECT);
+    EXPECT_FALSE(colours.count(LOOK_SEL_BACK));
+    EXPECT_FALSE(colours.count(LOOK_SEL_FRAME));
+    EXPECT_TRUE(colours.count(LOOK_TEXT));
+    EXPECT_EQ(LOOK_BACK, canvas.At(0, ITEM_TOP));
+}
+
+TEST_F(MenuDraw, TextStartsAfterTheColumnAndTheGap)
+{
+    for (UINT uiGap : {0u, 10u})
+    {
+        pLook->uiTextGap = uiGap;
+        Canvas canvas(ITEM_W, ITEM_TOP + ITEM_H + 10, CANVAS);
+        ASSERT_TRUE(Draw(canvas, 3, ODA_DRAWENTIRE, 0));
+        const RECT rcBack = {0, ITEM_TOP, static_cast<LONG>(16 + uiGap), ITEM_TOP + ITEM_H};
+        EXPECT_EQ(std::set<COLORREF>({LOOK_BACK}), canvas.ColoursIn(rcBack)) << "gap " << uiGap;
+        const RECT rcText = {static_cast<LONG>(16 + uiGap), ITEM_TOP, static_cast<LONG>(20 + uiGap),
+                             ITEM_TOP + ITEM_H};
+        EXPECT_TRUE(canvas.ColoursIn(rcText).count(LOOK_TEXT)) << "gap " << uiGap;
+    }
+}
+
+TEST_F(MenuDraw, FocusChangesPaintNothingAndUnknownMenusAreRefused)
+{
+    Canvas canvas(ITEM_W, ITEM_TOP + ITEM_H + 10, CANVAS);
+    const RECT all = {0, 0, ITEM_W, ITEM_TOP + ITEM_H + 10};
+    EXPECT_TRUE(Draw(canvas, 1, ODA_FOCUS, ODS_FOCUS));
+    EXPECT_EQ(std::set<COLORREF>({CANVAS}), canvas.ColoursIn(all));
+
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_MENU;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.hwndItem = reinterpret_cast<HWND>(0x1234);
+    dis.hDC = canvas.DC();
+    dis.rcItem = ITEM_RECT;
+    dis.itemData = 1;
+    EXPECT_FALSE(pMgr->DrawItem(&dis));
+    EXPECT_EQ(std::set<COLORREF>({CANVAS}), canvas.ColoursIn(all));
+}
+
+TEST_F(MenuDraw, AnItemThePopupDoesNotHoldEndsTheProcess)
+{
+    Canvas canvas(ITEM_W, ITEM_TOP + ITEM_H, CANVAS);
+    EXPECT_EXIT(Draw(canvas, 99, ODA_DRAWENTIRE, 0), testing::ExitedWithCode(0), "");
+}
+
+} // namespace
