@@ -1,5 +1,6 @@
 #include "MenuConfig.h"
 
+#include "menu/MenuCustomMgr.h"
 #include "menu/MenuLook.h"
 #include "menu/MenuRes.h"
 #include "skin/PicConfig.h"
@@ -62,8 +63,8 @@ class CMenuParser
 public:
     CMenuParser(const CStrBuf& text, const MENUPICTURES& pictures, MENULOOK* pLook,
                 MENUPARSE* pResult)
-        : text(text), pics(pictures), pLook(pLook), res(*pResult), uiPicNum(0), bFlat(false),
-          dwCapacity(0), pRoot(nullptr)
+        : text(text), pics(pictures), pLook(pLook), res(*pResult), uiPicNum(0), dwSubmenus(0),
+          bFlat(false), dwCapacity(0), pRoot(nullptr)
     {
     }
 
@@ -77,6 +78,7 @@ private:
     bool ReadItems(CTextScanner items);
     bool ReadItem(CTextScanner& line, UINT uiNumber);
     MENURES* NextRootRecord(const CTextScanner& at);
+    void CountSurplus(const CTextScanner& at);
     bool ReadPictureSubmenu(MENURES& rec, const CTextScanner& at);
     bool ReadPictureLines(MENURES* pRecords, DWORD dwRoom, DWORD* pdwRead);
     UINT PictureCommand(const CStrBuf& name) const;
@@ -86,6 +88,7 @@ private:
     MENULOOK* pLook;
     MENUPARSE& res;
     UINT uiPicNum;
+    DWORD dwSubmenus;
     bool bFlat;
     DWORD dwCapacity;
     CTextScanner picStart;
@@ -218,6 +221,13 @@ bool CMenuParser::ReadItem(CTextScanner& at, UINT n)
 
     MENURES scratch;
     MENURES* pRec = NextRootRecord(at);
+    // Every picture submenu is a popup of its own, and the menu holds only
+    // so many: a submenu beyond them is dropped like a surplus item.
+    if (pRec && n == MENU_PICTURE_ITEM && uiPicNum && dwSubmenus == MENU_MAX_POPUPS - 1)
+    {
+        CountSurplus(at);
+        pRec = nullptr;
+    }
     if (!at.ReadQuoted(pRec ? pRec->strText : scratch.strText, 0))
         return true;
     if (!pRec)
@@ -230,7 +240,10 @@ bool CMenuParser::ReadItem(CTextScanner& at, UINT n)
         res.bHasCloseItem = 1;
     ++pRoot->uiMenuResNum;
     if (n == MENU_PICTURE_ITEM && uiPicNum)
+    {
+        ++dwSubmenus;
         return ReadPictureSubmenu(*pRec, at);
+    }
     return true;
 }
 
@@ -239,14 +252,16 @@ MENURES* CMenuParser::NextRootRecord(const CTextScanner& at)
 {
     if (pRoot->uiMenuResNum < dwCapacity)
         return pRoot->pSubMenuRes + pRoot->uiMenuResNum;
+    CountSurplus(at);
+    return nullptr;
+}
+
+void CMenuParser::CountSurplus(const CTextScanner& at)
+{
     // Only a caption that reads counts as a dropped item.
     CStrBuf caption;
-    if (at.ReadQuoted(caption, 0))
-    {
-        if (res.dwSurplusItems++ == 0)
-            res.dwSurplusAt = OffsetOf(at);
-    }
-    return nullptr;
+    if (at.ReadQuoted(caption, 0) && res.dwSurplusItems++ == 0)
+        res.dwSurplusAt = OffsetOf(at);
 }
 
 bool CMenuParser::ReadPictureSubmenu(MENURES& rec, const CTextScanner& at)

@@ -117,6 +117,17 @@ TEST_F(MenuCommandTest, UnusableMenuTextsLeaveNoMenu)
     }
 }
 
+TEST_F(MenuCommandTest, AsManyPictureSubmenusAsTheTextAsksForStillBuild)
+{
+    std::string text = "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n";
+    for (int i = 0; i < 40; ++i)
+        text += "32=\"Show\"\n";
+    text += "PicNum=\"1\"\nStand=\"stand\"\n";
+    ASSERT_TRUE(LoadCharacter(text));
+    ASSERT_NE(nullptr, wnd.pMenuMgr);
+    EXPECT_EQ(MENU_MAX_POPUPS, wnd.pMenuMgr->uiMenuNum);
+}
+
 TEST_F(MenuCommandTest, ReadingASecondMenuOverTheFirstIsTheFatalGuard)
 {
     ASSERT_TRUE(LoadCharacter(MENU_TEXT));

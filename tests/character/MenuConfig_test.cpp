@@ -187,6 +187,21 @@ TEST_F(MenuConfigTest, SurplusItemsStopAtTheCapacity)
     EXPECT_EQ(1u, parse.dwSurplusItems);
 }
 
+TEST_F(MenuConfigTest, PictureSubmenusStopAtThePopupLimit)
+{
+    // Each "32=" line opens a submenu; with the root they must fit the menu.
+    std::string text = HEAD;
+    for (int i = 0; i < 32; ++i)
+        text += "32=\"Show " + std::to_string(i) + "\"\n";
+    text += "PicNum=\"1\"\nMain=\"stand\"\n";
+    ASSERT_TRUE(Parse(text));
+    ASSERT_EQ(31u, parse.pRoot->uiMenuResNum);
+    for (UINT i = 0; i < 31; ++i)
+        EXPECT_EQ(1, parse.pRoot->pSubMenuRes[i].bHasSub);
+    EXPECT_EQ(1u, parse.dwSurplusItems);
+    EXPECT_EQ(text.find("\"Show 31\""), parse.dwSurplusAt);
+}
+
 TEST_F(MenuConfigTest, FailuresSayWhereAndWhy)
 {
     const std::string h = HEAD;
