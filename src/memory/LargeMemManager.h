@@ -1,14 +1,17 @@
-// The manager of requests of 512 KB and more: one runtime-heap block each.
+// The manager of requests of 512 KB and more: one runtime-heap allocation
+// each, recorded in a MEMNODE of its list so that release by address and the
+// usage report find it. Every operation but Release holds its own mutex.
 #pragma once
 
-#include "HeapList.h"
-
 #include <windows.h>
+
+class KQstLink;
 
 class CLargeMemManager
 {
 public:
     CLargeMemManager();
+    // Does nothing: Release must have run.
     ~CLargeMemManager() {}
 
     bool Init();
@@ -20,9 +23,6 @@ public:
     void Dump();
     void Release();
 
-    DWORD GetLiveCount();
-
-private:
-    CHeapList list;
+    KQstLink* pLargeList;
     HANDLE hMutex;
 };

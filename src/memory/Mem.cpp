@@ -1,5 +1,6 @@
 // Routing of allocations to the five managers by size class, and release by
-// ownership.
+// ownership. The managers themselves and all their bookkeeping live on the
+// runtime heap: they cannot come from themselves.
 #include "Mem.h"
 
 #include "LargeMemManager.h"
@@ -29,8 +30,6 @@ const DWORD POOL_BLOCK_64K = 65536;
 const DWORD POOL_BLOCK_256K = 262144;
 const DWORD POOL_BLOCK_2M = 2097152;
 
-// The managers themselves live on the runtime heap: they cannot come from
-// themselves.
 template <class T> T* NewManager()
 {
     void* p = malloc(sizeof(T));

@@ -1,59 +1,317 @@
 #include "MemManager.h"
 
-#include "MemLock.h"
+#include "KQstLink.h"
 #include "util/Alert.h"
+
+#include <stdlib.h>
 
 namespace
 {
+
 const char* const MEM_MANAGER_UNIT = "memory\\MemManager.cpp";
-const int MEM_MANAGER_EXHAUSTED_LINE = 266;
+const int NO_NEW_BLOCK_LINE = 266;
+const int NEW_BLOCK_EMPTY_LINE = 272;
+const int FREE_OUTSIDE_BLOCKS_LINE = 387;
+const int FREE_NOT_ALLOCATED_LINE = 424;
+const int VIRTUAL_BLOCK_FAILED_LINE = 477;
+const int HEAP_BLOCK_FAILED_LINE = 490;
+
+// Blocks this large come from VirtualAlloc, smaller ones from the heap.
+const DWORD VIRTUAL_BLOCK_MIN = 65536;
+// A full block is tried again once it holds fewer nodes than this.
+const DWORD REOPEN_NODE_COUNT = 60;
+const WORD CACHE_FULL = MEMBLOCK_CACHE_SLOTS;
+
+MEMNODE* NewMemNode(void* p, DWORD dwSize, DWORD dwTag)
+{
+    MEMNODE* pMem = static_cast<MEMNODE*>(malloc(sizeof(MEMNODE)));
+    if (pMem)
+        *pMem = MEMNODE{p, dwSize, dwTag};
+    return pMem;
+}
+
+bool AddBoundary(KQstLink* pList, void* p)
+{
+    MEMNODE* pMem = NewMemNode(p, 0, 0);
+    if (pMem && pList->PushBack(pMem))
+        return true;
+    free(pMem);
+    return false;
+}
+
+MEMNODE* NodeMem(const LINKNODE* pNode)
+{
+    return static_cast<MEMNODE*>(pNode->pData);
+}
+
+// Into the highest-indexed empty slot; the caller knows one is empty.
+void PutInSlot(LINKNODE** apSlots, LINKNODE* pNode)
+{
+    for (int i = MEMBLOCK_CACHE_SLOTS - 1; i >= 0; --i)
+    {
+        if (!apSlots[i])
+        {
+            apSlots[i] = pNode;
+            return;
+        }
+    }
+}
+
+bool IsCached(const MEMBLOCK* pBlock, const LINKNODE* pNode)
+{
+    for (const LINKNODE* pFree : pBlock->apFreeNode)
+    {
+        if (pFree == pNode)
+            return true;
+    }
+    return false;
+}
+
+// A released allocation of at least dwSize bytes becomes this one, with no
+// change to the block's list; bytes it no longer covers become a gap.
+void* TakeFromCache(MEMBLOCK* pBlock, DWORD dwSize, DWORD dwTag)
+{
+    if (pBlock->wFreeNodeNum == 0 || pBlock->wReuseNodeNum == CACHE_FULL)
+        return nullptr;
+    for (int i = MEMBLOCK_CACHE_SLOTS - 1; i >= 0; --i)
+    {
+        LINKNODE* pNode = pBlock->apFreeNode[i];
+        if (!pNode || NodeMem(pNode)->dwMemNodeSize < dwSize)
+            continue;
+        PutInSlot(pBlock->apReuseNode, pNode);
+        pBlock->apFreeNode[i] = nullptr;
+        --pBlock->wFreeNodeNum;
+        ++pBlock->wReuseNodeNum;
+        MEMNODE* pMem = NodeMem(pNode);
+        pMem->dwMemNodeSize = dwSize;
+        pMem->dwMemNodeTag = dwTag;
+        return pMem->pMemNodeAddr;
+    }
+    return nullptr;
+}
+
+// True when p was handed out from the free cache and is now back in it;
+// false when the block's list has to release it.
+bool ReturnReused(MEMBLOCK* pBlock, const void* p)
+{
+    if (pBlock->wReuseNodeNum == 0)
+        return false;
+    for (int i = MEMBLOCK_CACHE_SLOTS - 1; i >= 0; --i)
+    {
+        LINKNODE* pNode = pBlock->apReuseNode[i];
+        if (!pNode || NodeMem(pNode)->pMemNodeAddr != p)
+            continue;
+        pBlock->apReuseNode[i] = nullptr;
+        --pBlock->wReuseNodeNum;
+        if (pBlock->wFreeNodeNum == CACHE_FULL)
+            return false;
+        PutInSlot(pBlock->apFreeNode, pNode);
+        ++pBlock->wFreeNodeNum;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
-CMemManager::CMemManager() : dwBlockSize(0), hMutex(nullptr) {}
+CMemManager::CMemManager() : pBlockList(nullptr), dwBlockSize(0), hMutex(nullptr) {}
 
 bool CMemManager::Init(DWORD dwSize)
 {
     hMutex = CreateMutexA(nullptr, FALSE, nullptr);
+    if (!hMutex)
+        return false;
     dwBlockSize = dwSize;
-    return hMutex != nullptr;
+    pBlockList = KQstLink::New();
+    MEMBLOCK* pBlock = nullptr;
+    if (pBlockList)
+    {
+        pBlockList->SetPolicies(dwSize < VIRTUAL_BLOCK_MIN ? LINK_FREE_HEAPBLOCK
+                                                           : LINK_FREE_VIRTUALBLOCK,
+                                LINK_FIND_RANGE, 0, LINK_DUMP_BLOCKS);
+        pBlock = CreateBlock();
+    }
+    if (pBlock && pBlockList->PushBack(pBlock))
+        return true;
+    if (pBlock)
+        pBlockList->DestroyData(pBlock);
+    KQstLink::Delete(pBlockList);
+    pBlockList = nullptr;
+    CloseHandle(hMutex);
+    hMutex = nullptr;
+    return false;
+}
+
+MEMBLOCK* CMemManager::CreateBlock()
+{
+    const bool bVirtual = dwBlockSize >= VIRTUAL_BLOCK_MIN;
+    // Top down, away from the heap and the modules; committed at once, but a
+    // page costs memory only once it is touched.
+    BYTE* pMem = static_cast<BYTE*>(bVirtual ? VirtualAlloc(nullptr, dwBlockSize,
+                                                            MEM_COMMIT | MEM_RESERVE | MEM_TOP_DOWN,
+                                                            PAGE_READWRITE)
+                                             : malloc(dwBlockSize));
+    if (!pMem)
+    {
+        AssertFailed(MEM_MANAGER_UNIT,
+                     bVirtual ? VIRTUAL_BLOCK_FAILED_LINE : HEAP_BLOCK_FAILED_LINE, "0");
+        return nullptr;
+    }
+    MEMBLOCK* pBlock = static_cast<MEMBLOCK*>(calloc(1, sizeof(MEMBLOCK)));
+    KQstLink* pList = KQstLink::New();
+    if (pBlock && pList)
+    {
+        pList->SetPolicies(LINK_FREE_MEMNODE, LINK_FIND_EXACT, LINK_GAP_SEARCH, LINK_DUMP_NODES);
+        if (AddBoundary(pList, pMem) && AddBoundary(pList, pMem + dwBlockSize))
+        {
+            pBlock->pBlockAddr = pMem;
+            pBlock->dwBlockSize = dwBlockSize;
+            pBlock->pNodeList = pList;
+            return pBlock;
+        }
+    }
+    KQstLink::Delete(pList);
+    free(pBlock);
+    if (bVirtual)
+        VirtualFree(pMem, 0, MEM_RELEASE);
+    else
+        free(pMem);
+    return nullptr;
+}
+
+LINKNODE* CMemManager::AllocInBlock(MEMBLOCK* pBlock, DWORD dwSize, DWORD dwTag)
+{
+    LINKNODE* pLower = pBlock->pNodeList->FindGap(dwSize);
+    if (!pLower)
+        return nullptr;
+    const MEMNODE* pLow = NodeMem(pLower);
+    MEMNODE* pMem =
+        NewMemNode(static_cast<BYTE*>(pLow->pMemNodeAddr) + pLow->dwMemNodeSize, dwSize, dwTag);
+    if (!pMem)
+        return nullptr;
+    LINKNODE* pNode = pBlock->pNodeList->InsertAfter(pMem, pLower);
+    if (!pNode)
+        free(pMem);
+    return pNode;
 }
 
 void* CMemManager::Alloc(DWORD dwSize, DWORD dwTag)
 {
-    CMemLock lock(hMutex);
-    void* p = list.Alloc(dwSize, dwTag);
-    if (!p)
-        AssertFailed(MEM_MANAGER_UNIT, MEM_MANAGER_EXHAUSTED_LINE, "0");
-    return p;
+    // A 0-byte node would share its address with the next allocation and
+    // could never be found again to be released.
+    if (dwSize == 0)
+        dwSize = 1;
+    WaitForSingleObject(hMutex, INFINITE);
+    void* pResult = nullptr;
+    // Newest block first: that is where the free space of a block being
+    // filled lies.
+    for (LINKNODE* pNode = pBlockList->GetLast(); pNode && !pResult;
+         pNode = pBlockList->GetPrev(pNode))
+    {
+        MEMBLOCK* pBlock = static_cast<MEMBLOCK*>(pNode->pData);
+        if (pBlock->bFull)
+        {
+            if (pBlock->pNodeList->GetCount() < REOPEN_NODE_COUNT)
+                pBlock->bFull = 0;
+            continue;
+        }
+        pResult = TakeFromCache(pBlock, dwSize, dwTag);
+        if (!pResult)
+        {
+            if (LINKNODE* pNew = AllocInBlock(pBlock, dwSize, dwTag))
+                pResult = NodeMem(pNew)->pMemNodeAddr;
+            else
+                pBlock->bFull = 1;
+        }
+    }
+    if (!pResult)
+    {
+        MEMBLOCK* pBlock = CreateBlock();
+        if (pBlock && !pBlockList->PushBack(pBlock))
+        {
+            pBlockList->DestroyData(pBlock);
+            pBlock = nullptr;
+        }
+        if (!pBlock)
+            AssertFailed(MEM_MANAGER_UNIT, NO_NEW_BLOCK_LINE, "0");
+        else if (LINKNODE* pNew = AllocInBlock(pBlock, dwSize, dwTag))
+            pResult = NodeMem(pNew)->pMemNodeAddr;
+        else
+            AssertFailed(MEM_MANAGER_UNIT, NEW_BLOCK_EMPTY_LINE, "0");
+    }
+    ReleaseMutex(hMutex);
+    return pResult;
 }
 
 bool CMemManager::Owns(const void* p)
 {
-    CMemLock lock(hMutex);
-    return list.Owns(p);
+    WaitForSingleObject(hMutex, INFINITE);
+    const bool bOwns = pBlockList->FindBackward(p) != nullptr;
+    ReleaseMutex(hMutex);
+    return bOwns;
 }
 
 void CMemManager::Free(void* p)
 {
-    CMemLock lock(hMutex);
-    list.Free(p);
+    WaitForSingleObject(hMutex, INFINITE);
+    LINKNODE* pNode = pBlockList->FindBackward(p);
+    if (!pNode)
+        AssertFailed(MEM_MANAGER_UNIT, FREE_OUTSIDE_BLOCKS_LINE, "0");
+    else if (!ReturnReused(static_cast<MEMBLOCK*>(pNode->pData), p))
+        FreeInBlock(static_cast<MEMBLOCK*>(pNode->pData), p);
+    ReleaseMutex(hMutex);
+}
+
+void CMemManager::FreeInBlock(MEMBLOCK* pBlock, void* p)
+{
+    KQstLink* pList = pBlock->pNodeList;
+    const bool bUpperHalf =
+        static_cast<BYTE*>(p) >= static_cast<BYTE*>(pBlock->pBlockAddr) + pBlock->dwBlockSize / 2;
+    LINKNODE* pNode = bUpperHalf ? pList->FindBackward(p) : pList->FindForward(p);
+    // An address that starts no allocation in use - never handed out, or
+    // released already and waiting in the cache - has nothing to release; a
+    // cached missing node would hand out memory that is not there.
+    if (!pNode || IsCached(pBlock, pNode))
+    {
+        AssertFailed(MEM_MANAGER_UNIT, FREE_NOT_ALLOCATED_LINE, "0");
+        return;
+    }
+    if (pBlock->wFreeNodeNum != CACHE_FULL)
+    {
+        PutInSlot(pBlock->apFreeNode, pNode);
+        ++pBlock->wFreeNodeNum;
+        return;
+    }
+    pList->Remove(pNode);
 }
 
 void CMemManager::Dump()
 {
-    // The usage report arrives with the block pools; nothing is recorded yet.
+    WaitForSingleObject(hMutex, INFINITE);
+    pBlockList->Dump();
+    ReleaseMutex(hMutex);
 }
 
 void CMemManager::Release()
 {
-    list.FreeAll();
+    KQstLink::Delete(pBlockList);
+    pBlockList = nullptr;
     if (hMutex)
         CloseHandle(hMutex);
     hMutex = nullptr;
 }
 
-DWORD CMemManager::GetLiveCount()
+void CMemManager::Trim()
 {
-    CMemLock lock(hMutex);
-    return list.GetLiveCount();
+    WaitForSingleObject(hMutex, INFINITE);
+    LINKNODE* pNode = pBlockList->GetFirst();
+    while (pNode && pBlockList->GetCount() > 1)
+    {
+        LINKNODE* pNext = pBlockList->GetNext(pNode);
+        // Two nodes are the block's boundaries: nothing lives in it.
+        if (static_cast<MEMBLOCK*>(pNode->pData)->pNodeList->GetCount() <= 2)
+            pBlockList->Remove(pNode);
+        pNode = pNext;
+    }
+    ReleaseMutex(hMutex);
 }

@@ -1,31 +1,53 @@
-// A pool manager: serves the requests of one size class.
+// A pool manager: serves one size class from large blocks that it obtains
+// whole and keeps until shutdown. Allocations sit back to back inside a
+// block with no header and no alignment step; each is a MEMNODE in the
+// block's address-ordered list, found again by its address. Room is found by
+// searching the gaps between allocations from the top of the block down, and
+// up to six released allocations per block wait in a free cache for the next
+// request of the same size or smaller.
+//
+// Every operation but Release holds the manager's own mutex.
 #pragma once
 
-#include "HeapList.h"
-
 #include <windows.h>
+
+class KQstLink;
+struct LINKNODE;
+struct MEMBLOCK;
 
 class CMemManager
 {
 public:
     CMemManager();
+    // Does nothing: Release must have run.
     ~CMemManager() {}
 
-    // Creates the lock; false when it cannot be made.
-    bool Init(DWORD dwBlockSize);
+    // Creates the lock, the block list and the first block; false when any
+    // of them cannot be made.
+    bool Init(DWORD dwSize);
+    // A request of 0 bytes is served as 1 byte, so that it has an address of
+    // its own that a release finds again.
     void* Alloc(DWORD dwSize, DWORD dwTag);
+    // True when p lies inside one of this manager's blocks.
     bool Owns(const void* p);
+    // Asserts, releasing nothing, for an address in no block, or one that
+    // starts no allocation still in use.
     void Free(void* p);
-    // Writes the usage report.
+    // Writes the usage report of every block to link.log.
     void Dump();
-    // Returns everything to the system; the manager is unusable afterwards.
+    // Unlocked, at shutdown: every block goes back where it came from.
     void Release();
+    // Gives back blocks that hold no allocation while more than one remains.
+    void Trim();
 
-    DWORD GetBlockSize() const { return dwBlockSize; }
-    DWORD GetLiveCount();
+    // Block memory, its two boundary nodes, its list and its record; null
+    // when any of them cannot be made.
+    MEMBLOCK* CreateBlock();
+    // A new node at the bottom of the highest gap that fits; null when none.
+    LINKNODE* AllocInBlock(MEMBLOCK* pBlock, DWORD dwSize, DWORD dwTag);
+    void FreeInBlock(MEMBLOCK* pBlock, void* p);
 
-private:
-    CHeapList list;
+    KQstLink* pBlockList; // oldest block first
     DWORD dwBlockSize;
     HANDLE hMutex;
 };
