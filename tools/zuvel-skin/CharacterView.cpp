@@ -1,0 +1,321 @@
+#include "CharacterView.h"
+
+#include "Guard.h"
+
+#include "character/CharacterWnd.h"
+#include "picture/DibImage.h"
+#include "skin/PicConfig.h"
+#include "skin/TextScanner.h"
+
+#include <cstring>
+
+namespace zskin
+{
+
+namespace
+{
+
+template <class T> T ReadAt(const unsigned char* p, std::size_t at)
+{
+    T v;
+    std::memcpy(&v, p + at, sizeof v);
+    return v;
+}
+
+// The player's pictures, released whatever happens.
+class CPlayerCharacter
+{
+public:
+    ~CPlayerCharacter()
+    {
+        // After a fault the pictures may be half made: they are left behind.
+        if (bFaulted)
+            return;
+        try
+        {
+            Guarded([this] { wnd.ReleaseAll(true); });
+        }
+        catch (const PlayerFault&)
+        {
+        }
+    }
+    CCharacterWnd wnd;
+    bool bFaulted = false;
+};
+
+void ApplyRegion(HRGN hRgn, RGBAIMAGE& frame)
+{
+    for (int y = 0; y < frame.nHeight; ++y)
+        for (int x = 0; x < frame.nWidth; ++x)
+            frame.At(x, y)[3] = PtInRegion(hRgn, x, y) ? 255 : 0;
+}
+
+std::vector<long> OutlineCounts(const SKINBLOB& shape, DWORD dwFrames)
+{
+    std::vector<long> counts(dwFrames, -1);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(shape.strData.PtrAt(0));
+    const std::size_t len = shape.dwDataLen;
+    if (len < 4)
+        return counts;
+    std::size_t at = 4;
+    for (DWORD i = 0; i < dwFrames && at + 4 <= len; ++i)
+    {
+        const DWORD n = ReadAt<DWORD>(p, at);
+        counts[i] = static_cast<long>(n);
+        at += 4 + std::size_t(n) * 16;
+    }
+    return counts;
+}
+
+void Describe(const CCharacterWnd& wnd, PICSLOT* pSlot, const std::string& strRole, int nEntry,
+              PICTUREVIEW& v)
+{
+    const PICCONFIG& c = *pSlot->pConfig;
+    v.strName = c.strName.HasData() ? c.strName.GetStr() : "";
+    v.strRole = strRole;
+    v.nEntry = nEntry;
+    v.nX = c.nX;
+    v.nY = c.nY;
+    v.nWidth = c.dwWidth;
+    v.nHeight = c.dwHeight;
+    v.dwFrameDelay = c.dwFrameDelay;
+    v.dwRepeat = c.dwRepeat;
+    v.dwMoveInterval = c.dwMoveInterval;
+    v.dwStepLen = c.dwStepLen;
+    v.dwMoveMode = c.dwMoveMode;
+    v.nNext = c.nNext;
+    v.dStepX = c.dStepX;
+    v.dStepY = c.dStepY;
+    v.bMaskName = c.strMaskName.HasData();
+    if (DWORD(nEntry) < wnd.dwPicBlobCount)
+    {
+        v.dwPictureBytes = wnd.pPicBlobs[nEntry].dwDataLen;
+        v.dwShapeBytes = wnd.pShapeBlobs[nEntry].dwDataLen;
+    }
+    v.bLoaded = pSlot->phRgnFrames != nullptr;
+    if (!v.bLoaded)
+        return;
+
+    // The strip's headers now describe one frame when it was cut: read the
+    // strip as the package holds it instead.
+    const SKINBLOB& blob = wnd.pPicBlobs[nEntry];
+    CDibImage strip;
+    RGBAIMAGE whole;
+    if (strip.Load(nullptr, blob.strData.GetStr(), blob.dwDataLen, true))
+    {
+        DibToRgba(strip.pImage, strip.dwDataSize, whole);
+        v.nBits = ReadAt<WORD>(strip.pImage, 28);
+        strip.Release();
+    }
+    v.nStripWidth = whole.nWidth;
+    v.nStripHeight = whole.nHeight;
+
+    v.bShapes = pSlot->dwFrameCount != 0;
+    for (DWORD i = 0; i < pSlot->dwFrameCount; ++i)
+    {
+        RGBAIMAGE frame;
+        if (pSlot->pFramePics)
+            DibToRgba(pSlot->pFramePics[i].pImage, pSlot->pFramePics[i].dwDataSize, frame);
+        else
+            frame = whole.Crop(int(i) * c.dwWidth, 0, c.dwWidth, c.dwHeight);
+        if (HRGN hRgn = pSlot->phRgnFrames[i])
+            ApplyRegion(hRgn, frame);
+        else
+            v.bShapes = false;
+        v.frames.push_back(frame);
+    }
+    if (DWORD(nEntry) < wnd.dwShapeBlobCount)
+        v.outlineRects = OutlineCounts(wnd.pShapeBlobs[nEntry], pSlot->dwFrameCount);
+}
+
+// Why the player's LoadPictureFrames gave up on a picture.
+std::string WhyNotLoaded(const CCharacterWnd& wnd, const PICTUREVIEW& v)
+{
+    const std::string strWho = v.strRole + " \"" + v.strName + "\"";
+    if (DWORD(v.nEntry) >= wnd.dwPicBlobCount)
+        return strWho + " has no package entry " + std::to_string(v.nEntry) + " (the package has " +
+               std::to_string(wnd.dwPicBlobCount) + ")";
+    const SKINBLOB& blob = wnd.pPicBlobs[v.nEntry];
+    CDibImage strip;
+    if (!blob.dwDataLen || !strip.Load(nullptr, blob.strData.GetStr(), blob.dwDataLen, true))
+        return strWho + ": entry " + std::to_string(v.nEntry) +
+               " holds no picture the player can decode";
+    strip.Release();
+    return strWho + ": its picture holds no whole frame of " + std::to_string(v.nWidth) + "x" +
+           std::to_string(v.nHeight);
+}
+
+void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter& pc)
+{
+    CCharacterWnd& wnd = pc.wnd;
+    const bool bRead = wnd.ReadSkinPackageFrom(strPath.c_str());
+    view.header = wnd.pkgHeader;
+    if (wnd.strConfigText.HasData())
+        view.strMainText.assign(wnd.strConfigText.GetStr(), wnd.strConfigText.GetLength());
+    if (wnd.strMenuText.HasData())
+        view.strMenuText.assign(wnd.strMenuText.GetStr(), wnd.strMenuText.GetLength());
+    view.dwEntries = wnd.dwPicBlobCount;
+    view.bPackage = !view.strMainText.empty();
+    if (!view.bPackage)
+    {
+        view.strProblem = "the file carries no skin package the player can read";
+        return;
+    }
+    if (!bRead)
+        view.strProblem = "the package's entry table is damaged";
+
+    MAINCONFIG config;
+    view.bParsed = ParseMainConfig(wnd.strConfigText, wnd.dwPicBlobCount, config);
+    view.error = config.error;
+    if (config.strMenuName.HasData())
+        view.strMenuName = config.strMenuName.GetStr();
+    wnd.TakePictures(config);
+    const bool bLoaded = view.bParsed && wnd.LoadPictures();
+
+    int nEntry = 0;
+    auto add = [&](PICSLOT* pSlot, const std::string& strRole)
+    {
+        PICTUREVIEW v;
+        Describe(wnd, pSlot, strRole, nEntry++, v);
+        view.pictures.push_back(v);
+    };
+    if (view.bParsed)
+    {
+        if (wnd.pPicMain)
+            add(wnd.pPicMain, "main picture");
+        if (wnd.pPicDrag)
+            add(wnd.pPicDrag, "drag picture");
+        for (DWORD i = 0; i < wnd.dwPicCount; ++i)
+            add(&wnd.pPics[i], "list picture " + std::to_string(i));
+    }
+
+    if (!view.bParsed)
+        view.strProblem = "the player cannot parse its main configuration";
+    else if (!bLoaded)
+    {
+        for (const PICTUREVIEW& v : view.pictures)
+            if (!v.bLoaded)
+            {
+                view.strProblem = WhyNotLoaded(wnd, v);
+                break;
+            }
+    }
+    else
+    {
+        CTextScanner name;
+        config.strMenuName.AttachScanner(name);
+        if (config.strMenuName.HasData() && name.RestEquals("Menu.conf") &&
+            !wnd.strMenuText.HasData())
+            view.strProblem = "its main configuration names \"Menu.conf\" but the package has no "
+                              "menu text";
+        else
+            view.bStarts = true;
+    }
+}
+
+} // namespace
+
+bool DibToRgba(const unsigned char* p, unsigned long dwSize, RGBAIMAGE& out)
+{
+    if (!p || dwSize < 26)
+        return false;
+    const DWORD dwOffBits = ReadAt<DWORD>(p, 10);
+    const DWORD dwHeader = ReadAt<DWORD>(p, 14);
+    long nWidth, nHeight;
+    WORD wBits;
+    DWORD dwColours = 0;
+    std::size_t entry = 4;
+    if (dwHeader == 12)
+    {
+        nWidth = ReadAt<WORD>(p, 18);
+        nHeight = ReadAt<WORD>(p, 20);
+        wBits = ReadAt<WORD>(p, 24);
+        entry = 3;
+    }
+    else
+    {
+        if (dwSize < 54)
+            return false;
+        nWidth = ReadAt<LONG>(p, 18);
+        nHeight = ReadAt<LONG>(p, 22);
+        wBits = ReadAt<WORD>(p, 28);
+        dwColours = ReadAt<DWORD>(p, 46);
+    }
+    const bool bTopDown = nHeight < 0;
+    if (bTopDown)
+        nHeight = -nHeight;
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > 65535 || nHeight > 65535)
+        return false;
+    if (wBits <= 8 && dwColours == 0)
+        dwColours = 1u << wBits;
+    const std::size_t palette = 14 + std::size_t(dwHeader);
+    const std::size_t stride = ((std::size_t(nWidth) * wBits + 31) / 32) * 4;
+    if (dwOffBits > dwSize || stride * std::size_t(nHeight) > dwSize - dwOffBits)
+        return false;
+    auto colour = [&](DWORD i) -> std::uint32_t
+    {
+        const std::size_t at = palette + std::size_t(i) * entry;
+        if (i >= dwColours || at + 3 > dwSize)
+            return 0;
+        return (std::uint32_t(p[at + 2]) << 16) | (std::uint32_t(p[at + 1]) << 8) | p[at];
+    };
+    out = RGBAIMAGE(int(nWidth), int(nHeight));
+    for (long y = 0; y < nHeight; ++y)
+    {
+        const unsigned char* row =
+            p + dwOffBits + stride * std::size_t(bTopDown ? y : nHeight - 1 - y);
+        for (long x = 0; x < nWidth; ++x)
+        {
+            std::uint32_t rgb = 0;
+            switch (wBits)
+            {
+            case 1:
+                rgb = colour((row[x / 8] >> (7 - x % 8)) & 1);
+                break;
+            case 4:
+                rgb = colour((row[x / 2] >> (x % 2 ? 0 : 4)) & 15);
+                break;
+            case 8:
+                rgb = colour(row[x]);
+                break;
+            case 16:
+            {
+                const WORD w = ReadAt<WORD>(row, std::size_t(x) * 2);
+                const auto c5 = [](unsigned v) { return (v << 3) | (v >> 2); };
+                rgb = (c5((w >> 10) & 31) << 16) | (c5((w >> 5) & 31) << 8) | c5(w & 31);
+                break;
+            }
+            case 24:
+            case 32:
+            {
+                const unsigned char* px = row + std::size_t(x) * (wBits / 8);
+                rgb = (std::uint32_t(px[2]) << 16) | (std::uint32_t(px[1]) << 8) | px[0];
+                break;
+            }
+            default:
+                return false;
+            }
+            out.Set(int(x), int(y), rgb, 255);
+        }
+    }
+    return true;
+}
+
+CHARACTERVIEW ReadCharacter(const std::string& strPath)
+{
+    CHARACTERVIEW view;
+    CPlayerCharacter pc;
+    try
+    {
+        Guarded([&] { ReadInto(strPath, view, pc); });
+    }
+    catch (const PlayerFault& e)
+    {
+        pc.bFaulted = true;
+        view.bStarts = false;
+        view.strProblem = e.what();
+    }
+    return view;
+}
+
+} // namespace zskin

@@ -1,0 +1,171 @@
+#include "Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace zskin
+{
+
+RGBAIMAGE::RGBAIMAGE(int w, int h) : nWidth(w), nHeight(h), pixels(std::size_t(w) * h * 4, 0) {}
+
+std::uint32_t RGBAIMAGE::Rgb(int x, int y) const
+{
+    const std::uint8_t* p = At(x, y);
+    return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+}
+
+void RGBAIMAGE::Set(int x, int y, std::uint32_t rgb, std::uint8_t alpha)
+{
+    std::uint8_t* p = At(x, y);
+    p[0] = std::uint8_t(rgb >> 16);
+    p[1] = std::uint8_t(rgb >> 8);
+    p[2] = std::uint8_t(rgb);
+    p[3] = alpha;
+}
+
+void RGBAIMAGE::Paste(const RGBAIMAGE& src, int x0, int y0)
+{
+    for (int y = 0; y < src.nHeight; ++y)
+    {
+        const int ty = y0 + y;
+        if (ty < 0 || ty >= nHeight)
+            continue;
+        for (int x = 0; x < src.nWidth; ++x)
+        {
+            const int tx = x0 + x;
+            if (tx >= 0 && tx < nWidth)
+                std::memcpy(At(tx, ty), src.At(x, y), 4);
+        }
+    }
+}
+
+RGBAIMAGE RGBAIMAGE::Crop(int x0, int y0, int w, int h) const
+{
+    RGBAIMAGE out(w, h);
+    for (int y = 0; y < h && y0 + y < nHeight; ++y)
+        for (int x = 0; x < w && x0 + x < nWidth; ++x)
+            std::memcpy(out.At(x, y), At(x0 + x, y0 + y), 4);
+    return out;
+}
+
+bool ReadFileBytes(const std::string& strPath, std::vector<std::uint8_t>& out)
+{
+    std::ifstream in(strPath, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteFileBytes(const std::string& strPath, const std::vector<std::uint8_t>& data)
+{
+    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    return bool(out);
+}
+
+bool ReadFileText(const std::string& strPath, std::string& out)
+{
+    std::vector<std::uint8_t> data;
+    if (!ReadFileBytes(strPath, data))
+        return false;
+    out.assign(data.begin(), data.end());
+    return true;
+}
+
+bool IsImageData(const std::vector<std::uint8_t>& data)
+{
+    static const std::uint8_t png[] = {0x89, 'P', 'N', 'G'};
+    return (data.size() >= 4 && std::equal(png, png + 4, data.begin())) ||
+           (data.size() >= 4 && std::memcmp(data.data(), "GIF8", 4) == 0);
+}
+
+bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strError)
+{
+    std::vector<std::uint8_t> data;
+    if (!ReadFileBytes(strPath, data))
+    {
+        strError = "cannot be read";
+        return false;
+    }
+    if (data.size() > 0x7FFFFFFF)
+    {
+        strError = "is too large";
+        return false;
+    }
+    const int nLen = int(data.size());
+    out = IMAGEFILE();
+    int w = 0, h = 0, comp = 0;
+    if (data.size() >= 4 && std::memcmp(data.data(), "GIF8", 4) == 0)
+    {
+        int* pDelays = nullptr;
+        int nFrames = 0;
+        stbi_uc* p =
+            stbi_load_gif_from_memory(data.data(), nLen, &pDelays, &w, &h, &nFrames, &comp, 4);
+        if (!p)
+        {
+            strError = std::string("is no readable GIF (") + stbi_failure_reason() + ")";
+            return false;
+        }
+        out.bGif = true;
+        out.nFrames = nFrames;
+        out.nFrameWidth = w;
+        out.strip = RGBAIMAGE(w * nFrames, h);
+        for (int f = 0; f < nFrames; ++f)
+        {
+            RGBAIMAGE frame(w, h);
+            std::memcpy(frame.pixels.data(), p + std::size_t(f) * w * h * 4,
+                        std::size_t(w) * h * 4);
+            out.strip.Paste(frame, f * w, 0);
+            out.delays.push_back(pDelays ? pDelays[f] : 0);
+        }
+        stbi_image_free(p);
+        stbi_image_free(pDelays);
+        return true;
+    }
+    stbi_uc* p = stbi_load_from_memory(data.data(), nLen, &w, &h, &comp, 4);
+    if (!p)
+    {
+        strError = std::string("is no readable PNG or GIF (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.strip = RGBAIMAGE(w, h);
+    std::memcpy(out.strip.pixels.data(), p, std::size_t(w) * h * 4);
+    out.nFrameWidth = w;
+    stbi_image_free(p);
+    return true;
+}
+
+namespace
+{
+void AppendBytes(void* pContext, void* pData, int nSize)
+{
+    auto* pOut = static_cast<std::vector<std::uint8_t>*>(pContext);
+    const auto* p = static_cast<const std::uint8_t*>(pData);
+    pOut->insert(pOut->end(), p, p + nSize);
+}
+} // namespace
+
+bool WritePng(const std::string& strPath, const RGBAIMAGE& image, std::string& strError)
+{
+    std::vector<std::uint8_t> png;
+    if (!stbi_write_png_to_func(AppendBytes, &png, image.nWidth, image.nHeight, 4,
+                                image.pixels.data(), image.nWidth * 4))
+    {
+        strError = "cannot be encoded";
+        return false;
+    }
+    if (!WriteFileBytes(strPath, png))
+    {
+        strError = "cannot be written";
+        return false;
+    }
+    return true;
+}
+
+} // namespace zskin

@@ -1,0 +1,54 @@
+// Pictures as authors make them: PNG strips and animated GIFs, read and
+// written through stb_image. Pixels are RGBA, rows top first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zskin
+{
+
+struct RGBAIMAGE
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<std::uint8_t> pixels; // 4 bytes a pixel: R, G, B, A
+
+    RGBAIMAGE() = default;
+    RGBAIMAGE(int w, int h);
+    std::uint8_t* At(int x, int y) { return &pixels[(std::size_t(y) * nWidth + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const
+    {
+        return &pixels[(std::size_t(y) * nWidth + x) * 4];
+    }
+    // 0xRRGGBB
+    std::uint32_t Rgb(int x, int y) const;
+    void Set(int x, int y, std::uint32_t rgb, std::uint8_t alpha);
+    // Copies src with its top-left corner at (x, y), clipped.
+    void Paste(const RGBAIMAGE& src, int x, int y);
+    RGBAIMAGE Crop(int x, int y, int w, int h) const;
+};
+
+// An image file: a PNG is one strip; a GIF's frames are laid side by side
+// into one, with each frame's delay.
+struct IMAGEFILE
+{
+    RGBAIMAGE strip;
+    bool bGif = false;
+    int nFrames = 1;
+    int nFrameWidth = 0;
+    std::vector<int> delays; // milliseconds per GIF frame
+};
+
+// False with a reason when the file cannot be read or decoded.
+bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strError);
+bool WritePng(const std::string& strPath, const RGBAIMAGE& image, std::string& strError);
+// PNG or GIF by the file's first bytes, whatever its name.
+bool IsImageData(const std::vector<std::uint8_t>& data);
+
+bool ReadFileBytes(const std::string& strPath, std::vector<std::uint8_t>& out);
+bool WriteFileBytes(const std::string& strPath, const std::vector<std::uint8_t>& data);
+bool ReadFileText(const std::string& strPath, std::string& out);
+
+} // namespace zskin

@@ -1,0 +1,69 @@
+// The configuration texts of a skin folder judged with the player's parsers:
+// main.conf with the main configuration parse, menu.conf with the menu
+// parse against the pictures main.conf made. Every finding goes to the
+// report with its file and line.
+#pragma once
+
+#include "Diagnostics.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCharacterWnd;
+class CStrBuf;
+struct MAINCONFIG;
+
+namespace zskin
+{
+
+const char* const MAIN_CONF = "main.conf";
+const char* const MENU_CONF = "menu.conf";
+
+// One picture main.conf makes, in the order of the package's entries.
+struct SKINPICTURE
+{
+    std::string strName;
+    std::string strRole; // "main picture", "drag picture", "list picture 0"
+    int nEntry = 0;
+    long nWidth = 0;
+    long nHeight = 0;
+    unsigned long dwFrameDelay = 0;
+    int nLine = 0; // of its entry in main.conf
+};
+
+class CSkinCheck
+{
+public:
+    CSkinCheck();
+    ~CSkinCheck();
+
+    // False when the player cannot parse the text; the pictures it made are
+    // listed either way.
+    bool CheckMain(const std::string& strText, CReport& report);
+    const std::vector<SKINPICTURE>& Pictures() const { return pictures; }
+    // The "Menu=" value, empty without one.
+    const std::string& MenuName() const { return strMenuName; }
+    // "Menu=" names the package's second text block.
+    bool MenuInPackage() const;
+
+    // menu.conf against the pictures of CheckMain.
+    void CheckMenu(const std::string& strText, CReport& report);
+
+private:
+    void ReportParseFailure(const std::string& strText, const MAINCONFIG& config, CReport& report);
+    void CheckEntry(const std::string& strText, std::size_t at, const std::string& strWho,
+                    bool bAccepted, bool bCutsList, CReport& report);
+    void CheckPictures(const std::string& strText, const MAINCONFIG& config, CReport& report);
+
+    std::unique_ptr<CCharacterWnd> pWnd; // holds the parsed pictures
+    std::unique_ptr<CStrBuf> pText;
+    std::vector<SKINPICTURE> pictures;
+    std::string strMenuName;
+
+public:
+    // Set after a fault: the pictures may be half made and are left behind.
+    bool bFaulted = false;
+};
+
+} // namespace zskin
