@@ -195,7 +195,8 @@ bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
 
     FRAMELAYOUT layout;
     BYTE* pStrip = pSlot->picStrip.pImage;
-    if (!layout.Measure(pStrip, pSlot->picStrip.dwDataSize, pConfig->dwWidth, pConfig->dwHeight))
+    if (!layout.Measure(pStrip, pSlot->picStrip.dwDataSize, pConfig->dwWidth, pConfig->dwHeight,
+                        pConfig->strName.GetLength()))
         return false;
     pSlot->dwFrameCount = layout.dwFrameCount;
 

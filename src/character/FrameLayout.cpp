@@ -1,5 +1,6 @@
 #include "FrameLayout.h"
 
+#include "picture/DibImage.h"
 #include "picture/RunLengthDecoder.h"
 #include "picture/StoredRow.h"
 
@@ -15,6 +16,9 @@ const DWORD OFFSET_PIXELS = 10;
 const DWORD OFFSET_WIDTH = 18;
 const DWORD OFFSET_HEIGHT = 22;
 const DWORD OFFSET_BIT_COUNT = 28;
+// A frame picture's name starts in a buffer of this size and doubles when
+// the name passes it.
+const DWORD FRAME_NAME_BUFFER = 32;
 
 template <class T> T ReadAt(const BYTE* p, DWORD dwOffset)
 {
@@ -37,7 +41,8 @@ FRAMELAYOUT::FRAMELAYOUT()
 {
 }
 
-bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LONG nHeight)
+bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LONG nHeight,
+                          DWORD dwNameLen)
 {
     if (!pImage || dwImageSize < INFO_HEADER_END || nWidth <= 0 || nHeight <= 0)
         return false;
@@ -63,8 +68,11 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
     dwFrameCount = static_cast<DWORD>(nStripWidth / nWidth);
 
     bSplit = nWidth % 8 == 0 || (wBitCount != 1 && wBitCount != 4);
+    // Every frame takes a region handle, a split one also a picture with its
+    // name and an image of its own; together they stay within one picture's
+    // ceiling.
     if (!bSplit)
-        return true;
+        return ULONGLONG(dwFrameCount) * sizeof(HRGN) <= MAX_PICTURE_BYTES;
     if (wBitCount >= 8)
         dwFrameRowBytes = static_cast<DWORD>(wBitCount / 8) * static_cast<DWORD>(nWidth);
     else if (wBitCount == 4)
@@ -73,7 +81,10 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
         dwFrameRowBytes = static_cast<DWORD>(nWidth) / 8;
     const ULONGLONG qwFrameStride = StoredRowSize(static_cast<ULONGLONG>(nWidth), wBitCount);
     const ULONGLONG qwFileSize = dwPixelOffset + qwFrameStride * static_cast<DWORD>(nHeight);
-    if (qwFileSize > 0x7FFFFFFF)
+    // The first test keeps the product below 64 bits.
+    const ULONGLONG qwPerFrame =
+        sizeof(HRGN) + sizeof(CDibImage) + FRAME_NAME_BUFFER + 2ULL * dwNameLen + qwFileSize;
+    if (qwFileSize > MAX_PICTURE_BYTES || qwPerFrame * dwFrameCount > MAX_PICTURE_BYTES)
         return false;
     dwFrameStride = static_cast<DWORD>(qwFrameStride);
     dwFrameFileSize = static_cast<DWORD>(qwFileSize);

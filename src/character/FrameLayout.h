@@ -10,8 +10,11 @@ struct FRAMELAYOUT
     FRAMELAYOUT();
 
     // False when the strip cannot give at least one whole frame of the
-    // configured size from the bytes it holds.
-    bool Measure(const BYTE* pImage, DWORD dwImageSize, LONG nFrameWidth, LONG nFrameHeight);
+    // configured size from the bytes it holds, or when its frames, each
+    // carrying a name of dwNameLen bytes, would take more than
+    // MAX_PICTURE_BYTES.
+    bool Measure(const BYTE* pImage, DWORD dwImageSize, LONG nFrameWidth, LONG nFrameHeight,
+                 DWORD dwNameLen);
     // The strip's headers become those of one frame: the frames copy them.
     void RewriteStripHeaders(BYTE* pImage) const;
     // Fills a buffer of dwFrameFileSize bytes with frame i.

@@ -110,7 +110,8 @@ ULONGLONG InfoSize(const BYTE* pImage, ULONGLONG ullHeader, WORD* pBitCount)
 // True when the headers in the first dwHeaderBytes bytes at pImage describe
 // an image of dwImageSize bytes whose every part drawing reads lies inside
 // it. The header itself must lie before the pixel rows, inside those bytes.
-bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize)
+// *pullUsed receives how many bytes from the start drawing reads.
+bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize, ULONGLONG* pullUsed)
 {
     if (dwImageSize > MAX_IMAGE_SIZE || dwHeaderBytes < AT_HEADER_SIZE + sizeof(DWORD))
         return false;
@@ -133,7 +134,11 @@ bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize)
         return false;
     const ULONGLONG ullStride = StoredRowSize(static_cast<ULONGLONG>(llWidth), wBits);
     const ULONGLONG ullRoom = dwImageSize - dwOffBits;
-    return ullStride == 0 || ULONGLONG(llHeight) <= ullRoom / ullStride;
+    if (ullStride != 0 && ULONGLONG(llHeight) > ullRoom / ullStride)
+        return false;
+    const ULONGLONG ullRowsEnd = dwOffBits + ullStride * ULONGLONG(llHeight);
+    *pullUsed = ullRowsEnd > FILE_HEADER_SIZE + ullInfo ? ullRowsEnd : FILE_HEADER_SIZE + ullInfo;
+    return true;
 }
 
 } // namespace
@@ -160,7 +165,9 @@ bool CDibImage::Load(const char* pName, const void* pSource, DWORD dwSourceSize,
 
 bool CDibImage::LoadPlain(const BYTE* pSource, DWORD dwSourceSize)
 {
-    if (!HeaderFits(pSource, dwSourceSize, dwSourceSize))
+    ULONGLONG ullUsed;
+    if (dwSourceSize > MAX_PICTURE_BYTES ||
+        !HeaderFits(pSource, dwSourceSize, dwSourceSize, &ullUsed))
         return false;
     BYTE* p = static_cast<BYTE*>(Alloc(dwSourceSize));
     if (!p)
@@ -177,31 +184,41 @@ bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
         return false;
     const DWORD dwOffBits = ReadU32(pSource + AT_OFF_BITS);
     const DWORD dwFileSize = ReadU32(pSource + AT_FILE_SIZE);
-    // A blob that is only headers has no rows to decode.
-    if (dwOffBits >= dwSourceSize || !HeaderFits(pSource, dwOffBits, dwFileSize))
+    // A blob that is only headers has no rows to decode. The image is sized
+    // by what drawing reads, not by bfSize, which a damaged skin may set to
+    // anything; a picture that would need more than the ceiling is refused.
+    ULONGLONG ullUsed;
+    if (dwOffBits >= dwSourceSize || !HeaderFits(pSource, dwOffBits, dwFileSize, &ullUsed) ||
+        ullUsed > MAX_PICTURE_BYTES)
         return false;
 
+    // Decoded bytes may fill what bfSize leaves after the headers, up to the
+    // ceiling.
+    const DWORD dwLimit = dwFileSize < MAX_PICTURE_BYTES ? dwFileSize : MAX_PICTURE_BYTES;
     CStrBuf rows;
     const RUNLENGTHRESULT result =
         DecodeRunLength(pSource + dwOffBits, dwSourceSize - dwOffBits, ReadI32(pSource + AT_WIDTH),
-                        ReadU16(pSource + AT_BIT_COUNT), dwFileSize - dwOffBits, rows);
+                        ReadU16(pSource + AT_BIT_COUNT), dwLimit - dwOffBits, rows);
     if (result != RUNLENGTH_DECODED)
         return false;
 
-    BYTE* p = static_cast<BYTE*>(Alloc(dwFileSize));
+    const DWORD dwRows = rows.GetLength();
+    const DWORD dwSize = dwOffBits + dwRows > ullUsed ? dwOffBits + dwRows : DWORD(ullUsed);
+    BYTE* p = static_cast<BYTE*>(Alloc(dwSize));
     if (!p)
         return false;
-    const DWORD dwRows = rows.GetLength();
     CopyMem(p, pSource, dwOffBits);
     if (dwRows != 0)
         CopyMem(p + dwOffBits, rows.GetStr(), dwRows);
     // A stream that decodes short leaves rows nobody wrote: they show black,
     // never old heap contents.
-    ZeroMem(p + dwOffBits + dwRows, dwFileSize - dwOffBits - dwRows);
+    ZeroMem(p + dwOffBits + dwRows, dwSize - dwOffBits - dwRows);
     rows.Release();
+    // The held image says how large it is.
+    memcpy(p + AT_FILE_SIZE, &dwSize, sizeof dwSize);
 
     pImage = p;
-    dwDataSize = dwFileSize;
+    dwDataSize = dwSize;
     return true;
 }
 

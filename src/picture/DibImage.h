@@ -10,6 +10,11 @@
 
 const DWORD PICTURE_KIND_DIB = 1;
 
+// The most memory one picture may take: its image, and for a frame strip
+// everything cut from it. 64 MB holds 64 frames of 512 x 512 pixels at 32 bits,
+// far beyond any real character; a skin asking for more is refused.
+const DWORD MAX_PICTURE_BYTES = 64 * 1024 * 1024;
+
 class CDibImage : public CPicture
 {
 public:
@@ -18,9 +23,11 @@ public:
     ~CDibImage() override;
 
     // Builds pImage from the source, which stays the caller's: a copy, or
-    // with bCompressed the headers followed by the decoded rows. False, with
-    // no image held, when the headers do not fit the bytes they describe or
-    // the rows decode longer than bfSize allows.
+    // with bCompressed the headers followed by the decoded rows, in a buffer
+    // as large as drawing reads (or the rows decode), whatever bfSize says;
+    // its bfSize is set to that. False, with no image held, when the headers
+    // do not fit the bytes they describe, the rows decode longer than bfSize
+    // allows, or the image would pass MAX_PICTURE_BYTES.
     bool Load(const char* pName, const void* pSource, DWORD dwSourceSize,
               bool bCompressed) override;
     // The info header inside the image; null and false without an image.

@@ -55,7 +55,7 @@ bool CRegionBuilder::BuildShapeRegions(const CStrBuf& shape, const RECT& rcBound
     // In 64 bits neither product can wrap: a T or a frame count too large
     // for the data is refused, not read.
     const ULONGLONG ullNeeded = ULONGLONG(RECT_SIZE) * dwTotal + ULONGLONG(COUNT_SIZE) * dwCount;
-    if (ullNeeded > dwLen - COUNT_SIZE)
+    if (ullNeeded > dwLen - COUNT_SIZE || ullNeeded > MAX_SHAPE_BYTES)
         return false;
 
     const DWORD dwNeeded = static_cast<DWORD>(ullNeeded);

@@ -13,6 +13,11 @@
 
 class CStrBuf;
 
+// The most rectangle data one picture's shapes may take (the counts and
+// rectangles the builder copies): 64 MB, four million rectangles, far beyond
+// any real character; larger shape data is refused.
+const DWORD MAX_SHAPE_BYTES = 64 * 1024 * 1024;
+
 class CRegionBuilder : public CMem
 {
 public:
@@ -22,8 +27,8 @@ public:
 
     // Fills phRgns[0..dwCount) with one region per frame. False, creating
     // nothing, when the data cannot hold T rectangles and dwCount frame
-    // counts; a frame asking for more rectangles than are left gets none, nor
-    // do the frames after it (their handles are not touched). Data without a
-    // buffer is a fatal guard.
+    // counts, or they pass MAX_SHAPE_BYTES; a frame asking for more rectangles than are left gets
+    // none, nor do the frames after it (their handles are not touched). Data without a buffer is a
+    // fatal guard.
     bool BuildShapeRegions(const CStrBuf& shape, const RECT& rcBound, HRGN* phRgns, DWORD dwCount);
 };

@@ -4,6 +4,8 @@
 #include "character/FrameLayout.h"
 
 #include "DibImage.h"
+#include "picture/DibImage.h"
+#include "picture/StoredRow.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,7 @@ TEST_P(FrameLayoutMeasure, CountsAndChoosesHowToDraw)
     const skinkit::Bytes image = Strip(c.nStripWidth, 4, c.wBits);
     FRAMELAYOUT layout;
     ASSERT_EQ(c.bValid,
-              layout.Measure(image.data(), static_cast<DWORD>(image.size()), c.nFrameWidth, 4));
+              layout.Measure(image.data(), static_cast<DWORD>(image.size()), c.nFrameWidth, 4, 0));
     if (c.bValid)
     {
         EXPECT_EQ(c.dwFrames, layout.dwFrameCount);
@@ -61,12 +63,12 @@ TEST(FrameLayoutMeasure, RefusesStripsWhoseRowsAreNotAllThere)
 {
     const skinkit::Bytes image = Strip(40, 4, 24);
     FRAMELAYOUT layout;
-    EXPECT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 10, 4));
-    EXPECT_FALSE(layout.Measure(image.data(), static_cast<DWORD>(image.size()) - 1, 10, 4));
+    EXPECT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 10, 4, 0));
+    EXPECT_FALSE(layout.Measure(image.data(), static_cast<DWORD>(image.size()) - 1, 10, 4, 0));
     // A frame lower than the strip only needs its own rows.
-    EXPECT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()) - 120, 10, 3));
-    EXPECT_FALSE(layout.Measure(image.data(), 53, 10, 4));
-    EXPECT_FALSE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 10, 0));
+    EXPECT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()) - 120, 10, 3, 0));
+    EXPECT_FALSE(layout.Measure(image.data(), 53, 10, 4, 0));
+    EXPECT_FALSE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 10, 0, 0));
 }
 
 TEST(FrameLayoutMeasure, RefusesImpossibleHeaders)
@@ -75,13 +77,54 @@ TEST(FrameLayoutMeasure, RefusesImpossibleHeaders)
     FRAMELAYOUT layout;
     skinkit::Bytes wide = image;
     skinkit::PatchU32(wide, 18, 0x7FFFFFFF); // a width whose rows overflow
-    EXPECT_FALSE(layout.Measure(wide.data(), static_cast<DWORD>(wide.size()), 10, 4));
+    EXPECT_FALSE(layout.Measure(wide.data(), static_cast<DWORD>(wide.size()), 10, 4, 0));
     skinkit::Bytes bits = image;
     bits[28] = 7;
-    EXPECT_FALSE(layout.Measure(bits.data(), static_cast<DWORD>(bits.size()), 10, 4));
+    EXPECT_FALSE(layout.Measure(bits.data(), static_cast<DWORD>(bits.size()), 10, 4, 0));
     skinkit::Bytes offset = image;
     skinkit::PatchU32(offset, 10, static_cast<uint32_t>(image.size()) + 1);
-    EXPECT_FALSE(layout.Measure(offset.data(), static_cast<DWORD>(offset.size()), 10, 4));
+    EXPECT_FALSE(layout.Measure(offset.data(), static_cast<DWORD>(offset.size()), 10, 4, 0));
+}
+
+// A one-row strip of the given width whose rows are all there: only its
+// headers are read, so the pixels stay zero.
+skinkit::Bytes WideStrip(LONG nWidth, WORD wBits)
+{
+    skinkit::Bytes image = Strip(8, 1, wBits);
+    const uint32_t dwOffBits = *reinterpret_cast<const uint32_t*>(&image[10]);
+    image.resize(dwOffBits + static_cast<size_t>(StoredRowSize(ULONGLONG(nWidth), wBits)));
+    skinkit::PatchU32(image, 18, static_cast<uint32_t>(nWidth));
+    return image;
+}
+
+TEST(FrameLayoutMeasure, RefusesFramesThatWouldPassThePictureCeiling)
+{
+    struct
+    {
+        const char* pName;
+        LONG nStripWidth;
+        WORD wBits;
+        LONG nFrameWidth;
+        LONG nFrameHeight;
+        DWORD dwNameLen;
+        bool bValid;
+    } const cases[] = {
+        {"1000 frames of 1 x 1", 1000, 8, 1, 1, 10, true},
+        {"a million frames of 1 x 1", 1000000, 8, 1, 1, 0, false},
+        {"8 frames two million rows high", 64, 8, 8, 2000000, 0, false},
+        {"one frame just inside", 8, 8, 8, (MAX_PICTURE_BYTES - 2000) / 8, 0, true},
+        {"1000 frames with 40,000-byte names", 1000, 8, 1, 1, 40000, false},
+        {"unsplit 1-bit frames: 4 million handles", 4000000, 1, 1, 1, 0, true},
+        {"unsplit 1-bit frames: 17 million handles", 17000000, 1, 1, 1, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        const skinkit::Bytes image = WideStrip(c.nStripWidth, c.wBits);
+        FRAMELAYOUT layout;
+        EXPECT_EQ(c.bValid, layout.Measure(image.data(), static_cast<DWORD>(image.size()),
+                                           c.nFrameWidth, c.nFrameHeight, c.dwNameLen))
+            << c.pName;
+    }
 }
 
 TEST(FrameLayoutCopy, AFrameHoldsItsOwnColumnsAndZeroPadding)
@@ -90,7 +133,7 @@ TEST(FrameLayoutCopy, AFrameHoldsItsOwnColumnsAndZeroPadding)
     const int nWidth = 15, nHeight = 3;
     const skinkit::Bytes image = Strip(nWidth, nHeight, 24);
     FRAMELAYOUT layout;
-    ASSERT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 5, nHeight));
+    ASSERT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 5, nHeight, 0));
     ASSERT_EQ(16u, layout.dwFrameStride);
     skinkit::Bytes strip = image;
     layout.RewriteStripHeaders(strip.data());
@@ -114,7 +157,7 @@ TEST(FrameLayoutCopy, RowsTheStripLacksAreZero)
 {
     const skinkit::Bytes image = Strip(8, 2, 8);
     FRAMELAYOUT layout;
-    ASSERT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 8, 4));
+    ASSERT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 8, 4, 0));
     std::vector<BYTE> frame(layout.dwFrameFileSize, 0xEE);
     layout.CopyFrame(image.data(), 0, frame.data());
     for (DWORD i = layout.dwPixelOffset + 2 * 8; i < layout.dwFrameFileSize; ++i)

@@ -98,24 +98,91 @@ TEST(DibImageLoad, StreamDecodingShortLeavesAZeroedTail)
         Bytes rows;
     } const cases[] = {
         {70, {0x04, 0x01}, Cat({Fill(4, 0x01), Fill(4, 0)})},
-        // Room after the rows the header announces is kept and cleared too.
-        {76, {0x08, 0x02}, Cat({Fill(8, 0x02), Fill(6, 0)})},
+        {70, {0x00, 0x00, 0x00, 0x07}, Fill(8, 0)},
+        // Bytes decoded past the rows, as far as bfSize allows, are kept.
+        {76, {0x0A, 0x02}, Fill(10, 0x02)},
+        // Room bfSize leaves after the rows that nothing fills is not.
+        {76, {0x08, 0x02}, Fill(8, 0x02)},
+        {0x7FFFFFF0, {0x02, 0x03}, Cat({Fill(2, 0x03), Fill(6, 0)})},
     };
     for (const auto& c : cases)
     {
         Bytes blob = Cat({headers, c.stream});
         PatchU32(blob, AT_FILE_SIZE, c.dwFileSize);
+        const DWORD dwHeld = static_cast<DWORD>(headers.size() + c.rows.size());
         // Leave garbage where the image is likely to be allocated next.
-        void* pDirty = MemAlloc(c.dwFileSize);
-        memset(pDirty, 0xCD, c.dwFileSize);
+        void* pDirty = MemAlloc(dwHeld);
+        memset(pDirty, 0xCD, dwHeld);
         MemFree(pDirty);
 
+        TestAlerts::Reset();
         CDibImage pic;
-        ASSERT_TRUE(LoadGuarded(pic, blob, true));
+        ASSERT_TRUE(LoadGuarded(pic, blob, true)) << "bfSize " << c.dwFileSize;
         Bytes expected = Cat({headers, c.rows});
-        PatchU32(expected, AT_FILE_SIZE, c.dwFileSize);
-        EXPECT_EQ(expected, HeldImage(pic));
-        EXPECT_EQ(c.dwFileSize, pic.dwDataSize);
+        PatchU32(expected, AT_FILE_SIZE, dwHeld);
+        EXPECT_EQ(expected, HeldImage(pic)) << "bfSize " << c.dwFileSize;
+        EXPECT_EQ(dwHeld, pic.dwDataSize);
+        EXPECT_TRUE(TestAlerts::Boxes().empty());
+        pic.Release();
+    }
+}
+
+// A header may announce far more than its stream holds. Up to the ceiling the
+// picture loads with its missing rows black; beyond it the load fails
+// quietly, and never reaches the memory manager's exhaustion assertion.
+TEST(DibImageLoad, TheImageIsSizedByItsRowsAndRefusedPastTheCeiling)
+{
+    struct
+    {
+        const char* pName;
+        std::int32_t nWidth, nHeight;
+        std::uint32_t dwFileSize;
+        Bytes stream;
+        bool bLoads;
+    } const cases[] = {
+        {"1000 x 1000 from two bytes, bfSize near 2 GB",
+         1000,
+         1000,
+         0x7FFFFFF0,
+         {0x05, 0x01},
+         true},
+        {"rows exactly at the ceiling",
+         4096,
+         (MAX_PICTURE_BYTES - 62) / 4096,
+         0x7FFFFFF0,
+         {0x05, 0x01},
+         true},
+        {"30000 x 30000, bfSize near 2 GB", 30000, 30000, 0x7FFFFFF0, {0x05, 0x01}, false},
+        {"one row past the ceiling",
+         4096,
+         (MAX_PICTURE_BYTES - 62) / 4096 + 1,
+         0x7FFFFFF0,
+         {0x05, 0x01},
+         false},
+        // One run of (255 x 1100 + 1) x 255 units: 71.5 million bytes, which
+        // bfSize would allow but the ceiling does not.
+        {"a stream decoding past the ceiling", 4, 2, 0x7FFFFFF0,
+         Cat({{0x00}, Fill(1100, 0xFF), {0x01, 0x00, 0x01}}), false},
+    };
+    const Bytes headers = skinkit::BuildDibHeaders(SmallPicture());
+    for (const auto& c : cases)
+    {
+        Bytes blob = Cat({headers, c.stream});
+        PatchU32(blob, AT_FILE_SIZE, c.dwFileSize);
+        PatchU32(blob, AT_WIDTH, static_cast<std::uint32_t>(c.nWidth));
+        PatchU32(blob, AT_HEIGHT, static_cast<std::uint32_t>(c.nHeight));
+        TestAlerts::Reset();
+        CDibImage pic;
+        EXPECT_EQ(c.bLoads, LoadGuarded(pic, blob, true)) << c.pName;
+        EXPECT_TRUE(TestAlerts::Boxes().empty()) << c.pName;
+        if (c.bLoads)
+        {
+            const DWORD dwRows = static_cast<DWORD>((c.nWidth + 3) / 4 * 4) * c.nHeight;
+            EXPECT_EQ(headers.size() + dwRows, pic.dwDataSize) << c.pName;
+            EXPECT_EQ(pic.dwDataSize, U32At(HeldImage(pic), AT_FILE_SIZE)) << c.pName;
+            EXPECT_EQ(0, pic.pImage[pic.dwDataSize - 1]) << c.pName;
+        }
+        EXPECT_EQ(c.bLoads, pic.pImage != nullptr) << c.pName;
         pic.Release();
     }
 }

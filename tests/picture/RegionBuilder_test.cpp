@@ -167,6 +167,35 @@ TEST(RegionBuilderRects, CountWhoseSizeWouldWrapIsRefused)
     EXPECT_EQ(nullptr, builder.CreateRectsRegion(BOUND, nullptr, 0xFFFFFFFF));
 }
 
+TEST(RegionBuilderShape, ShapeDataPastTheCeilingIsRefused)
+{
+    // Data that holds every rectangle it announces; only the size decides.
+    struct
+    {
+        DWORD dwTotal;
+        DWORD dwFrames;
+        bool bResult;
+    } const cases[] = {
+        {MAX_SHAPE_BYTES / 16, 0, true},
+        {MAX_SHAPE_BYTES / 16 + 1, 0, false},
+        {MAX_SHAPE_BYTES / 16 - 1, 5, false},
+    };
+    for (const auto& c : cases)
+    {
+        CStrBuf shape;
+        const DWORD dwLen = 4 + 16 * c.dwTotal + 4 * c.dwFrames;
+        shape.AllocBuffer(dwLen + 1);
+        memcpy(shape.GetStr(), &c.dwTotal, 4);
+        shape.SetLength(dwLen);
+        std::vector<HRGN> handles(c.dwFrames + 1, UNTOUCHED);
+        EXPECT_EQ(c.bResult,
+                  CRegionBuilder().BuildShapeRegions(shape, BOUND, handles.data(), c.dwFrames))
+            << c.dwTotal << " rectangles, " << c.dwFrames << " frames";
+        for (HRGN h : handles)
+            EXPECT_EQ(UNTOUCHED, h);
+    }
+}
+
 TEST(RegionBuilderShape, DataWithoutBufferIsFatal)
 {
     EXPECT_EXIT(
