@@ -171,9 +171,13 @@ done
 open_menu 370 255
 choose 1
 sleep 0.5
+# The window moves while the screen is taken: look where it stood throughout.
+read -r x1 _ < <(window_rect)
+import -window root "$out/walking.png"
 read -r wx _ < <(window_rect)
-[ "$wx" -gt 350 ] || fail "walk did not move the character right (x=$wx)"
-[ "$(screen_pixel $((wx + 5)) 245)" = 00ffff ] || fail "walking does not show the cyan list picture"
+[ "$x1" -gt 350 ] || fail "walk did not move the character right (x=$x1)"
+[ "$wx" -lt $((x1 + 40)) ] || fail "the walker moved too far to be seen while the screen was taken"
+[ "$(pixel "$out/walking.png" "$wx" 245)" = 00ffff ] || fail "walking does not show the cyan list picture"
 open_menu $((wx + 20)) 255
 choose 1
 read -r sx _ < <(window_rect)
