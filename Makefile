@@ -17,7 +17,8 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Host-side tools (the demo character's maker), built with the machine's g++.
+# Host-side tools (the demo character's pictures, the test skins), built with
+# the machine's g++.
 host: deps
 	cmake -S tools -B $(BUILD)/host -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD)/host -j $(JOBS)
@@ -25,7 +26,9 @@ host: deps
 test: build host
 	bash scripts/run-tests.sh $(BUILD)
 
-demo: build host
+# The player and zuvel-skin come from the normal build; the demo's pictures
+# are in skins/demo already.
+demo: build
 	bash scripts/demo.sh $(BUILD)
 
 clean:

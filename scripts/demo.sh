@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
-# Packs the demo character into a copy of the player and plays it under Wine:
-# on $DISPLAY when there is one, else on a private Xvfb for a few seconds,
-# saving a screenshot to $build/demo.png.
+# Builds the demo character from skins/demo with zuvel-skin and plays it under
+# Wine: on $DISPLAY when there is one, else on a private Xvfb for about ten
+# seconds, saving a screenshot to $build/demo/screenshot.png.
 set -u
 build=${1:-build}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xvfb.sh"
 trap stop_xvfb EXIT
 
-mkdir -p "$build/demo"
-player="$build/demo/zuvel.exe"
-"$build/host/demo-skin" "$build/zuvel.exe" "$player" || exit 1
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+    start_xvfb || exit 3
+    headless=1
+fi
 
-if [ -n "${DISPLAY:-}" ]; then
-    echo "demo: playing on $DISPLAY; double-click the character to end it"
-    "$here/wine-run.sh" --timeout 86400 "$player"
+mkdir -p "$build/demo"
+character="$build/demo/zuvel-demo.exe"
+"$build/zuvel-skin" build "$here/../skins/demo" -o "$character" || exit 1
+
+if [ "$headless" = 0 ]; then
+    echo "demo: playing on $DISPLAY; right-click the character for its menu, double-click ends it"
+    "$here/wine-run.sh" --timeout 86400 "$character"
     rc=$?
 else
-    start_xvfb || exit 3
-    "$here/wine-run.sh" --timeout 12 "$player" &
+    shot="$build/demo/screenshot.png"
+    "$here/wine-run.sh" --timeout 12 "$character" &
     pid=$!
-    sleep 7
-    import -window root "$build/demo.png" && echo "demo: screenshot in $build/demo.png"
+    sleep 8
+    import -window root "$shot" && echo "demo: screenshot in $shot"
     wait "$pid"
     rc=$?
     # Nobody is watching: the timeout ends the player, which is expected.

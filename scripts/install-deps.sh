@@ -7,7 +7,7 @@ PACKAGES=(
     g++-mingw-w64-i686-posix mingw-w64-i686-dev
     wine wine32:i386
     xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils
-    cmake make g++ googletest python3
+    cmake make g++ googletest python3 libstb-dev
 )
 
 missing=()

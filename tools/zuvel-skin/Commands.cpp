@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -188,7 +190,8 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     o.strOut = a.values.at("-o");
     o.bForce = a.flags.count("--force") != 0;
     const bool bQuiet = a.flags.count("--quiet") != 0;
-    if (!bQuiet)
+    // A progress line only where someone watches it.
+    if (!bQuiet && _isatty(_fileno(stderr)))
         o.pProgress = &err;
 
     const BUILDRESULT r = BuildSkin(o);

@@ -229,8 +229,12 @@ BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
         {
             const SKINPICTURE& pic = pics[i];
             if (o.pProgress && pics.size() >= 5)
-                *o.pProgress << "\rpicture " << i + 1 << " of " << pics.size() << ": "
-                             << pic.strName << "\x1b[K" << std::flush;
+            {
+                std::string strLine = "picture " + std::to_string(i + 1) + " of " +
+                                      std::to_string(pics.size()) + ": " + pic.strName;
+                strLine.resize(std::max<std::size_t>(strLine.size(), 60), ' ');
+                *o.pProgress << '\r' << strLine << std::flush;
+            }
             skinkit::SKINENTRY entry;
             fs::path path;
             IMAGEFILE image;
@@ -249,7 +253,7 @@ BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
             pkg.entries.push_back(entry);
         }
         if (o.pProgress && pics.size() >= 5)
-            *o.pProgress << "\r\x1b[K" << std::flush;
+            *o.pProgress << '\r' << std::string(60, ' ') << '\r' << std::flush;
     }
     catch (const PlayerFault& e)
     {
@@ -278,6 +282,9 @@ BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
         report.Error(PlayerEffect::None, o.strPlayer, 0, e.what());
         return result;
     }
+    const fs::path outDir = fs::path(o.strOut).parent_path();
+    if (!outDir.empty())
+        fs::create_directories(outDir, ec);
     if (!WriteFileBytes(o.strOut, exe))
     {
         report.Error(PlayerEffect::None, o.strOut, 0, "cannot be written");

@@ -1,0 +1,247 @@
+// Draws the demo character's pictures as PNG strips for skins/demo:
+//
+//   demo-art SKIN_DIR
+//
+// The character is a round green creature, drawn from ellipses in frames of
+// 80 x 80 pixels: it stands and blinks (idle), dangles when it is dragged
+// (dangle), walks either way (walk-left, walk-right) and dozes (sleep).
+// Everything around it is fully transparent, so the outline of every frame
+// comes from the alpha channel.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const int FRAME = 80;
+// The drawing is laid out on a 48-unit grid and scaled to the frame.
+const double S = FRAME / 48.0;
+
+const uint32_t OUTLINE = 0x1E4E2A;
+const uint32_t BODY = 0x2EA04A;
+const uint32_t LIGHT = 0x7EDC7E;
+const uint32_t FOOT = 0x236B33;
+const uint32_t WHITE = 0xFFFFFF;
+const uint32_t PUPIL = 0x101010;
+const uint32_t CHEEK = 0xF08C8C;
+const uint32_t SNORE = 0x3A5A9A;
+
+enum Eyes
+{
+    EYES_OPEN,
+    EYES_SHUT,
+    EYES_WIDE
+};
+
+struct Pose
+{
+    double dBob = 0;   // body raised by this many units
+    double dFootA = 0; // forward offset of the first foot
+    double dFootB = 0; // and of the second
+    double dFootY = 0; // feet lowered (dangling) by this many units
+    int nLook = 0;     // -1 left, 0 ahead, 1 right
+    Eyes eyes = EYES_OPEN;
+    int nSnore = 0; // how many z's float above it
+};
+
+class Strip
+{
+public:
+    explicit Strip(int nFrames) : nWidth(FRAME * nFrames), pixels(size_t(nWidth) * FRAME * 4, 0) {}
+
+    void Set(int x, int y, uint32_t rgb)
+    {
+        if (x < x0 || x >= x0 + FRAME || y < 0 || y >= FRAME)
+            return;
+        uint8_t* p = &pixels[(size_t(y) * nWidth + x) * 4];
+        p[0] = uint8_t(rgb >> 16);
+        p[1] = uint8_t(rgb >> 8);
+        p[2] = uint8_t(rgb);
+        p[3] = 255;
+    }
+
+    // An ellipse in grid units, centre (cx, cy).
+    void Ellipse(double cx, double cy, double rx, double ry, uint32_t rgb)
+    {
+        for (int y = 0; y < FRAME; ++y)
+            for (int x = 0; x < FRAME; ++x)
+            {
+                const double dx = ((x + 0.5) / S - cx) / rx, dy = ((y + 0.5) / S - cy) / ry;
+                if (dx * dx + dy * dy <= 1.0)
+                    Set(x0 + x, y, rgb);
+            }
+    }
+
+    // A line of the given thickness in grid units.
+    void Line(double ax, double ay, double bx, double by, double w, uint32_t rgb)
+    {
+        const int n = int(std::hypot(bx - ax, by - ay) * S * 2) + 1;
+        for (int i = 0; i <= n; ++i)
+        {
+            const double t = double(i) / n;
+            Ellipse(ax + (bx - ax) * t, ay + (by - ay) * t, w / 2, w / 2, rgb);
+        }
+    }
+
+    void Frame(int n) { x0 = n * FRAME; }
+
+    bool Write(const std::string& strPath) const
+    {
+        return stbi_write_png(strPath.c_str(), nWidth, FRAME, 4, pixels.data(), nWidth * 4) != 0;
+    }
+
+private:
+    int nWidth;
+    int x0 = 0;
+    std::vector<uint8_t> pixels;
+};
+
+void DrawEye(Strip& s, double ex, double ey, const Pose& p)
+{
+    if (p.eyes == EYES_SHUT)
+    {
+        for (int i = -4; i <= 4; ++i)
+            s.Ellipse(ex + i, ey + 0.6 * std::sqrt(16.0 - i * i) * 0.3, 0.7, 0.7, PUPIL);
+        return;
+    }
+    const double r = p.eyes == EYES_WIDE ? 1.15 : 1.0;
+    s.Ellipse(ex, ey, 5.5 * r, 6.5 * r, OUTLINE);
+    s.Ellipse(ex, ey, 4.5 * r, 5.5 * r, WHITE);
+    const double d = p.eyes == EYES_WIDE ? 1.6 : 2.4;
+    s.Ellipse(ex + 1.6 * p.nLook, ey + 1, d, d * 1.15, PUPIL);
+}
+
+void DrawZ(Strip& s, double x, double y, double h)
+{
+    s.Line(x, y, x + h, y, 1.2, SNORE);
+    s.Line(x + h, y, x, y + h, 1.2, SNORE);
+    s.Line(x, y + h, x + h, y + h, 1.2, SNORE);
+}
+
+void DrawPose(Strip& s, int nFrame, const Pose& p)
+{
+    s.Frame(nFrame);
+    const double cy = 26 - p.dBob;
+    const double fy = 43 + p.dFootY;
+    for (double fx : {17 + p.dFootA, 31 + p.dFootB})
+    {
+        s.Ellipse(fx, fy, 7, 4, OUTLINE);
+        s.Ellipse(fx, fy, 5.5, 2.8, FOOT);
+    }
+    s.Ellipse(24, cy, 20, 18, OUTLINE);
+    s.Ellipse(24, cy, 18.5, 16.5, BODY);
+    s.Ellipse(17, cy - 8, 6, 3.5, LIGHT);
+    DrawEye(s, 17 + 2 * p.nLook, cy - 2, p);
+    DrawEye(s, 31 + 2 * p.nLook, cy - 2, p);
+    s.Ellipse(11, cy + 7, 3, 2, CHEEK);
+    s.Ellipse(37, cy + 7, 3, 2, CHEEK);
+    if (p.eyes == EYES_WIDE)
+        s.Ellipse(24 + 2 * p.nLook, cy + 9, 2.5, 2.2, OUTLINE); // a surprised mouth
+    else
+        for (int i = -5; i <= 5; ++i)
+            s.Ellipse(24 + i + 2 * p.nLook, cy + 8 + std::sqrt(25.0 - i * i) * 0.5, 0.6, 0.6,
+                      OUTLINE);
+    for (int z = 0; z < p.nSnore; ++z)
+        DrawZ(s, 36 + 3.5 * z, 8 - 3.5 * z, 2.5 + z);
+}
+
+bool WritePicture(const std::string& strDir, const std::string& strName,
+                  const std::vector<Pose>& poses)
+{
+    Strip s(int(poses.size()));
+    for (size_t i = 0; i < poses.size(); ++i)
+        DrawPose(s, int(i), poses[i]);
+    const std::string strPath = strDir + "/" + strName + ".png";
+    if (!s.Write(strPath))
+    {
+        std::fprintf(stderr, "demo-art: cannot write %s\n", strPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+Pose Standing(double dBob, Eyes eyes = EYES_OPEN, int nLook = 0)
+{
+    Pose p;
+    p.dBob = dBob;
+    p.eyes = eyes;
+    p.nLook = nLook;
+    return p;
+}
+
+std::vector<Pose> Walk(int nLook)
+{
+    std::vector<Pose> poses;
+    for (int i = 0; i < 4; ++i)
+    {
+        Pose p;
+        p.nLook = nLook;
+        p.dBob = i % 2 ? 1.5 : 0;
+        const double d = i == 0 ? 3 : i == 2 ? -3 : 0;
+        p.dFootA = d * nLook;
+        p.dFootB = -d * nLook;
+        poses.push_back(p);
+    }
+    return poses;
+}
+
+std::vector<Pose> Dangle()
+{
+    std::vector<Pose> poses;
+    for (double swing : {-2.0, 0.0, 2.0, 0.0})
+    {
+        Pose p;
+        p.eyes = EYES_WIDE;
+        p.dBob = 3;
+        p.dFootY = 1;
+        p.dFootA = swing;
+        p.dFootB = swing;
+        poses.push_back(p);
+    }
+    return poses;
+}
+
+std::vector<Pose> Sleep()
+{
+    std::vector<Pose> poses;
+    for (int i = 0; i < 4; ++i)
+    {
+        Pose p = Standing(i % 2 ? -1.0 : -0.5, EYES_SHUT);
+        p.nSnore = i < 3 ? i + 1 : 0;
+        poses.push_back(p);
+    }
+    return poses;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: demo-art SKIN_DIR\n");
+        return 2;
+    }
+    const std::string strDir = argv[1];
+    const std::vector<Pose> idle = {Standing(0),
+                                    Standing(0.5),
+                                    Standing(1),
+                                    Standing(0.5),
+                                    Standing(0),
+                                    Standing(0, EYES_SHUT),
+                                    Standing(0, EYES_OPEN, -1),
+                                    Standing(0, EYES_OPEN, 1)};
+    const bool bOk =
+        WritePicture(strDir, "idle", idle) && WritePicture(strDir, "dangle", Dangle()) &&
+        WritePicture(strDir, "walk-left", Walk(-1)) &&
+        WritePicture(strDir, "walk-right", Walk(1)) && WritePicture(strDir, "sleep", Sleep());
+    if (bOk)
+        std::printf("demo-art: pictures written to %s\n", strDir.c_str());
+    return bOk ? 0 : 1;
+}
