@@ -7,6 +7,7 @@
 
 #include "util/FileStream.h"
 #include "util/LogFile.h"
+#include "util/ModulePath.h"
 
 namespace
 {
@@ -64,20 +65,30 @@ void CCharacterWnd::SetPackageSource(const char* pPath)
 
 bool CCharacterWnd::ReadSkinPackage()
 {
-    char szPath[MAX_PATH];
-    const DWORD dwLen = GetModuleFileNameA(hInstance, szPath, sizeof szPath);
-    // A path cut at the buffer's end names some other file.
-    if (dwLen == 0 || dwLen >= sizeof szPath)
+    // The wide path names the file in any folder, also where the ANSI form
+    // would not (a name outside the code page, a path beyond MAX_PATH).
+    CModulePath path;
+    if (!path.Query(hInstance))
         return false;
-    strModulePath.AssignIfEmpty(szPath, 0);
-    return ReadSkinPackageFrom(g_pPackageSource ? g_pPackageSource : strModulePath.GetStr());
+    path.ToAnsi(strModulePath);
+    if (g_pPackageSource)
+        return ReadSkinPackageFrom(g_pPackageSource);
+    CFileStream stream;
+    stream.OpenExistingW(path.OpenForm(), GENERIC_READ, FILE_SHARE_READ, 0);
+    return ReadPackage(stream);
 }
 
 bool CCharacterWnd::ReadSkinPackageFrom(const char* pPath)
 {
     CFileStream stream;
+    stream.OpenExisting(pPath, GENERIC_READ, FILE_SHARE_READ, 0);
+    return ReadPackage(stream);
+}
+
+bool CCharacterWnd::ReadPackage(CFileStream& stream)
+{
     DWORD dwRead = 0;
-    bool bOk = stream.OpenExisting(pPath, GENERIC_READ, FILE_SHARE_READ, 0);
+    bool bOk = stream.GetHandle() != INVALID_HANDLE_VALUE;
     const DWORD dwFileSize = bOk ? stream.GetSize() : 0;
     bOk = bOk && dwFileSize != INVALID_FILE_SIZE &&
           stream.Seek(static_cast<LONG>(SKIN_PACKAGE_OFFSET), FILE_BEGIN) &&

@@ -166,6 +166,7 @@ private:
 
     // Package reading helpers.
     void DestroyEntryArrays();
+    bool ReadPackage(class CFileStream& stream);
     bool ReadEntries(class CFileStream& stream, DWORD dwFileSize);
 
     // Region hand-over: the window owns a region once it has it.

@@ -16,6 +16,19 @@ bool CFileStream::Open(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD d
     return true;
 }
 
+bool CFileStream::OpenExistingW(const WCHAR* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags)
+{
+    if (hFile != INVALID_HANDLE_VALUE)
+        return false;
+    hFile = CreateFileW(pName, dwAccess, dwShare, nullptr, OPEN_EXISTING, dwFlags, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+    {
+        dwLastError = ::GetLastError();
+        return false;
+    }
+    return true;
+}
+
 bool CFileStream::CreateNew(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags)
 {
     return Open(pName, dwAccess, dwShare, CREATE_NEW, dwFlags);

@@ -12,6 +12,10 @@ public:
     bool OpenExisting(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
     bool CreateAlways(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
     bool OpenAlways(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
+    // A path in the system's wide form, which names any file: one outside the
+    // ANSI code page, or (with the \\?\ prefix) one longer than MAX_PATH.
+    // The stream keeps no name for it.
+    bool OpenExistingW(const WCHAR* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
 
     DWORD GetPos() override;
     bool Seek(LONG lDistance, DWORD dwMoveMethod) override;

@@ -230,4 +230,71 @@ TEST(PlayerRun, WalkerMovesLeftAndWrapsToTheRightEdge)
     EXPECT_EQ(0u, player.WaitExit(10000));
 }
 
+std::wstring Wide(const std::string& s)
+{
+    std::wstring w(s.size(), L'\0');
+    w.resize(static_cast<size_t>(MultiByteToWideChar(
+        CP_ACP, 0, s.data(), static_cast<int>(s.size()), &w[0], static_cast<int>(w.size()))));
+    return w;
+}
+
+// Copies a character into the folder (made with all its parents), starts it
+// there with the wide process call and waits for its window.
+void PlaysFrom(const std::wstring& strFolder)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        MainConfig("PicMain=\"" + PicEntry("stand", 60, 70, 20, 20, 0) + "\"\nPicNum=\"0\"\n");
+    STRIPSPEC strip;
+    strip.nFrameWidth = 20;
+    strip.nHeight = 20;
+    strip.nFrames = 1;
+    pkg.entries.push_back(MakeEntry(strip));
+    const std::string strSource = WritePlayer("any-folder.exe", pkg);
+
+    const std::wstring strLong = L"\\\\?\\" + strFolder;
+    for (size_t i = strLong.find(L'\\', 7); i != std::wstring::npos; i = strLong.find(L'\\', i + 1))
+        CreateDirectoryW(strLong.substr(0, i).c_str(), nullptr);
+    CreateDirectoryW(strLong.c_str(), nullptr);
+    const std::wstring strExe = strFolder + L"\\zuvel.exe";
+    ASSERT_TRUE(CopyFileW(Wide(strSource).c_str(), (strLong + L"\\zuvel.exe").c_str(), FALSE));
+
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    std::wstring strCmd = L"\"" + strExe + L"\"";
+    ASSERT_TRUE(
+        CreateProcessW(nullptr, &strCmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        << GetLastError();
+    HWND hWnd = nullptr;
+    for (int i = 0; i < 500 && !hWnd; ++i)
+    {
+        hWnd = FindWindowA(PLAYER_CLASS, nullptr);
+        if (!hWnd)
+            Sleep(20);
+    }
+    EXPECT_NE(nullptr, hWnd) << "the character did not start from its folder";
+    if (hWnd)
+    {
+        RECT rc = {};
+        for (int i = 0; i < 250 && IsRectEmpty(&rc); ++i, Sleep(20))
+            GetWindowRect(hWnd, &rc);
+        EXPECT_EQ(60, rc.left);
+        PostMessageA(hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    }
+    if (WaitForSingleObject(pi.hProcess, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 99);
+    DWORD dwCode = 99;
+    GetExitCodeProcess(pi.hProcess, &dwCode);
+    EXPECT_EQ(0u, dwCode);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+TEST(PlayerRun, PlaysFromAFolderOutsideTheAnsiCodePage)
+{
+    // "Characters" in Japanese, which no Western code page can spell.
+    PlaysFrom(Wide(TestDir()) + L"\x30ad\x30e3\x30e9\x30af\x30bf\x30fc");
+}
+
 } // namespace
