@@ -187,7 +187,10 @@ std::vector<ENTRYISSUE> CheckEntryFields(const std::string& strEntry, bool bPlay
     for (ENTRYISSUE& issue : kept)
     {
         // The player's verdict decides what an error does.
-        if (!issue.bWarning && issue.effect == PlayerEffect::Refuses && bPlayerAccepts)
+        // A frame size below 1 passes the parse but fails the picture's load.
+        const bool bSize = (issue.nField == 6 || issue.nField == 7) &&
+                           issue.strText.find("at least 1 pixel") != std::string::npos;
+        if (!issue.bWarning && issue.effect == PlayerEffect::Refuses && bPlayerAccepts && !bSize)
             issue.effect = PlayerEffect::Wrong;
         bRefused = bRefused || (!issue.bWarning && issue.effect == PlayerEffect::Refuses);
     }

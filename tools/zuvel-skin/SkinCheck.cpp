@@ -22,6 +22,14 @@ namespace
 const char* const MAIN_KEYS[] = {
     "", "VerMajor=", "VerMinor=", "Menu=", "Top=", "PicMain=", "PicCap=", "PicNum="};
 
+// The bytes as the package reader keeps them: all of them, a zero byte after.
+void Fill(CStrBuf& buf, const std::string& s)
+{
+    buf.AllocBuffer(static_cast<DWORD>(s.size()) + 1);
+    std::memcpy(buf.GetStr(), s.data(), s.size());
+    buf.SetLength(static_cast<DWORD>(s.size()));
+}
+
 CTextScanner ScannerAt(const CStrBuf& text, DWORD at)
 {
     CTextScanner s;
@@ -91,7 +99,8 @@ bool CSkinCheck::CheckMain(const std::string& strText, CReport& report)
         report.Error(PlayerEffect::Refuses, MAIN_CONF, 0, "is empty");
         return false;
     }
-    pText.reset(new CStrBuf(strText.data(), static_cast<DWORD>(strText.size())));
+    pText.reset(new CStrBuf);
+    Fill(*pText, strText);
     const CStrBuf& text = *pText;
 
     // Every list picture has a "Pic=" line, so the list never needs more
@@ -293,7 +302,8 @@ void CSkinCheck::CheckPictures(const std::string& strText, const MAINCONFIG& c, 
         pos = hit;
     }
 
-    const int nEndLine = LineOf(strText, c.dwListEndAt);
+    // The "PicNum=" line ends right before the list starts.
+    const int nPicNumLine = LineOf(strText, c.dwListAt) - 1;
     switch (c.listEnd)
     {
     case MAIN_FAULT_LIST_FULL:
@@ -313,7 +323,7 @@ void CSkinCheck::CheckPictures(const std::string& strText, const MAINCONFIG& c, 
     case MAIN_FAULT_NONE:
         break;
     default:
-        report.Warning(MAIN_CONF, nEndLine,
+        report.Warning(MAIN_CONF, nPicNumLine,
                        "\"PicNum=\" says " + Number(c.uPicNum) + ", but the list ends after " +
                            Number(c.dwListLen) + " picture" + (c.dwListLen == 1 ? "" : "s") +
                            ": the player shows only those");
@@ -331,7 +341,8 @@ void CSkinCheck::CheckMenu(const std::string& strText, CReport& report)
     pics.pList = pWnd->pPics ? pWnd->pPics[0].pConfig : nullptr;
     pics.dwListCount = pWnd->dwPicCount;
 
-    CStrBuf text(strText.data(), static_cast<DWORD>(strText.size()));
+    CStrBuf text;
+    Fill(text, strText);
     MENULOOK look;
     MENUPARSE res = {};
     const bool bOk = ParseMenuConfig(text, pics, &look, &res);

@@ -1,0 +1,411 @@
+// zuvel-skin in-process: pictures through the player's decoder and region
+// builder, what build refuses and warns about (file, line, and whether the
+// player would refuse or get it wrong), init and GIF input, unpack and build
+// again, and a fatal guard reached while judging coming back as an error.
+#include "SkinFolder.h"
+
+#include "CharacterView.h"
+#include "Guard.h"
+#include "SkinBuild.h"
+
+#include "PackageWriter.h"
+#include "picture/DibImage.h"
+#include "picture/RegionBuilder.h"
+#include "support/TempFile.h"
+#include "util/StrBuf.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+using zskin::PlayerEffect;
+using zskin::RGBAIMAGE;
+
+namespace
+{
+
+// The picture of an entry as the player decodes it.
+RGBAIMAGE Decode(const skinkit::SKINENTRY& entry, int* pBits)
+{
+    CDibImage dib;
+    EXPECT_TRUE(dib.Load(nullptr, entry.picture.data(), DWORD(entry.picture.size()), true));
+    RGBAIMAGE out;
+    EXPECT_TRUE(zskin::DibToRgba(dib.pImage, dib.dwDataSize, out));
+    *pBits = dib.pImage[28];
+    dib.Release();
+    return out;
+}
+
+// The regions the player builds from an entry's shape blob, as rectangles.
+std::vector<std::vector<RECT>> Regions(const skinkit::SKINENTRY& entry, int w, int h, int nFrames)
+{
+    CStrBuf shape;
+    shape.AllocBuffer(DWORD(entry.shape.size()) + 1);
+    std::memcpy(shape.GetStr(), entry.shape.data(), entry.shape.size());
+    shape.SetLength(DWORD(entry.shape.size()));
+    std::vector<HRGN> rgns(std::size_t(nFrames), nullptr);
+    CRegionBuilder builder;
+    EXPECT_TRUE(builder.BuildShapeRegions(shape, RECT{0, 0, w, h}, rgns.data(), DWORD(nFrames)));
+    std::vector<std::vector<RECT>> out;
+    for (HRGN r : rgns)
+    {
+        std::vector<RECT> rects;
+        if (r)
+        {
+            std::vector<BYTE> data(GetRegionData(r, 0, nullptr));
+            RGNDATA* p = reinterpret_cast<RGNDATA*>(data.data());
+            GetRegionData(r, DWORD(data.size()), p);
+            const RECT* pr = reinterpret_cast<const RECT*>(p->Buffer);
+            rects.assign(pr, pr + p->rdh.nCount);
+            DeleteObject(r);
+        }
+        out.push_back(rects);
+    }
+    return out;
+}
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+struct CodecCase
+{
+    const char* pName;
+    int w, h, nFrames;
+    bool bManyColours;
+    int nBits;
+};
+
+class PictureRoundTrip : public testing::TestWithParam<CodecCase>
+{
+};
+
+// Every visible pixel comes back from the player's decoder as it went in,
+// at the smallest depth that holds the colours; widths that need row filler
+// included.
+TEST_P(PictureRoundTrip, VisiblePixelsSurviveThePlayersDecoder)
+{
+    const CodecCase& c = GetParam();
+    RGBAIMAGE img = DiscStrip(c.w, c.h, c.nFrames);
+    if (c.bManyColours)
+        for (int y = 0; y < img.nHeight; ++y)
+            for (int x = 0; x < img.nWidth; ++x)
+                if (img.At(x, y)[3])
+                    img.Set(x, y, std::uint32_t(x * 977 + y * 131071) & 0xFFFFFF, 255);
+    const skinkit::SKINENTRY entry = zskin::MakePictureEntry(img, c.w, false, 0);
+    int nBits = 0;
+    const RGBAIMAGE back = Decode(entry, &nBits);
+    EXPECT_EQ(c.nBits, nBits);
+    ASSERT_EQ(img.nWidth, back.nWidth);
+    ASSERT_EQ(img.nHeight, back.nHeight);
+    int nWrong = 0;
+    for (int y = 0; y < img.nHeight; ++y)
+        for (int x = 0; x < img.nWidth; ++x)
+            if (img.At(x, y)[3] >= 128 && img.Rgb(x, y) != back.Rgb(x, y))
+                ++nWrong;
+    EXPECT_EQ(0, nWrong);
+}
+
+const CodecCase CODEC_CASES[] = {
+    {"FewColoursPalette", 16, 12, 3, false, 8},
+    {"OddWidthNeedsFiller", 5, 7, 3, false, 8},
+    {"ManyColoursTrueColour", 41, 30, 2, true, 24},
+    {"OneWideFrame", 80, 80, 1, false, 8},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PictureRoundTrip, testing::ValuesIn(CODEC_CASES),
+                         [](const testing::TestParamInfo<CodecCase>& i)
+                         { return std::string(i.param.pName); });
+
+// A hand-checked outline: a 6x4 frame shaped
+//   .##...
+//   .##...
+//   ######
+//   #....#
+// becomes three bands, the last with two rectangles; the second frame is
+// the same shape seen through a key colour.
+TEST(Outline, HandCheckedMaskBecomesTheseRectangles)
+{
+    const char* rows[] = {".##...", ".##...", "######", "#....#"};
+    RGBAIMAGE img(12, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+        {
+            const bool bIn = rows[y][x] == '#';
+            // Frame 0 by alpha (127 is out, 128 in); frame 1 opaque with a key colour.
+            img.Set(x, y, 0x123456, bIn ? 128 : 127);
+            img.Set(6 + x, y, bIn ? 0x654321 : 0xFF00FF, 255);
+        }
+    const std::vector<RECT> expected = {{1, 0, 3, 2}, {0, 2, 6, 3}, {0, 3, 1, 4}, {5, 3, 6, 4}};
+
+    const skinkit::SKINENTRY byKey = zskin::MakePictureEntry(img, 6, true, 0xFF00FF);
+    const auto rgns = Regions(byKey, 6, 4, 2);
+    for (const auto& frame : rgns)
+    {
+        ASSERT_EQ(expected.size(), frame.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(SameRect(expected[i], frame[i])) << "rectangle " << i;
+    }
+    // Without the key, the opaque frame is all visible.
+    const auto plain = Regions(zskin::MakePictureEntry(img, 6, false, 0), 6, 4, 2);
+    ASSERT_EQ(1u, plain[1].size());
+    EXPECT_TRUE(SameRect(RECT{0, 0, 6, 4}, plain[1][0]));
+}
+
+// --- build: what it refuses and warns about ------------------------------------
+
+zskin::BUILDRESULT Build(const std::string& strName, const SKINFILES& files, bool bForce = false)
+{
+    zskin::BUILDOPTIONS o;
+    o.strSkinDir = MakeSkinDir(strName, files.texts, files.images);
+    o.strOut = TestPath(strName + ".exe");
+    o.strPlayer = PlayerExe();
+    o.bForce = bForce;
+    return zskin::BuildSkin(o);
+}
+
+class BuildRefuses : public testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(BuildRefuses, NamesFileLineAndWhatThePlayerWouldDo)
+{
+    const RefusalCase& c = GetParam();
+    SKINFILES files;
+    c.change(files);
+    const zskin::BUILDRESULT r = Build(std::string("refuse-") + c.pName, files);
+    EXPECT_FALSE(r.bWritten);
+    bool bFound = false;
+    for (const zskin::DIAGNOSTIC& d : r.report.Items())
+    {
+        if (d.severity != zskin::Severity::Error || d.strText.find(c.pText) == std::string::npos)
+            continue;
+        bFound = true;
+        EXPECT_EQ(c.pFile, d.strFile) << d.strText;
+        if (c.nLine)
+            EXPECT_EQ(c.nLine, d.nLine) << d.strText;
+        EXPECT_EQ(int(c.effect), int(d.effect)) << d.strText;
+    }
+    std::ostringstream all;
+    r.report.Print(all);
+    EXPECT_TRUE(bFound) << "no error with \"" << c.pText << "\" among:\n" << all.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BuildRefuses, testing::ValuesIn(RefusalCases()),
+                         [](const testing::TestParamInfo<RefusalCase>& i)
+                         { return std::string(i.param.pName); });
+
+TEST(Build, GoodSkinIsWrittenAndThePlayersCodeStartsIt)
+{
+    const zskin::BUILDRESULT r = Build("good", SKINFILES());
+    std::ostringstream all;
+    r.report.Print(all);
+    EXPECT_EQ(0u, r.report.Items().size()) << all.str();
+    ASSERT_TRUE(r.bWritten);
+    EXPECT_TRUE(r.view.bStarts) << r.view.strProblem;
+    ASSERT_EQ(3u, r.view.pictures.size());
+    EXPECT_EQ("stand", r.view.pictures[0].strName);
+    EXPECT_EQ(2u, r.view.pictures[0].frames.size());
+    EXPECT_EQ(4u, r.view.pictures[1].frames.size());
+    EXPECT_TRUE(r.view.pictures[1].bShapes);
+    EXPECT_EQ(std::string(MENU), r.view.strMenuText);
+}
+
+TEST(Build, CommandLineSaysFileAndLineAndWritesNothing)
+{
+    SKINFILES files;
+    files.texts["main.conf"] = Replace(MAIN, ",,,,,32,32,100,10", ",,,,,32 ,32,100,10");
+    const std::string strDir = MakeSkinDir("cli", files.texts, files.images);
+    const std::string strOut = TestPath("cli.exe");
+    const TOOLRUN run = RunTool({"build", strDir, "-o", strOut, "--player", PlayerExe()});
+    EXPECT_EQ(1, run.nExit);
+    EXPECT_NE(std::string::npos, run.strErr.find("main.conf:7: error: picture \"walk\""))
+        << run.strErr;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(strOut.c_str()));
+
+    const TOOLRUN quiet =
+        RunTool({"build", MakeSkinDir("cli-ok", SKINFILES().texts, SKINFILES().images), "-o",
+                 TestPath("cli-ok.exe"), "--player", PlayerExe(), "--quiet"});
+    EXPECT_EQ(0, quiet.nExit) << quiet.strErr;
+    EXPECT_EQ("", quiet.strOut + quiet.strErr);
+    for (const char* pCmd : {"build", "init", "unpack", "info", "preview"})
+    {
+        const TOOLRUN help = RunTool({pCmd, "--help"});
+        EXPECT_EQ(0, help.nExit);
+        EXPECT_NE(std::string::npos, help.strOut.find(std::string("zuvel-skin ") + pCmd));
+    }
+    EXPECT_EQ(2, RunTool({"build"}).nExit);
+}
+
+struct WarningCase
+{
+    const char* pName;
+    std::function<void(SKINFILES&)> change;
+    int nLine;
+    const char* pText;
+};
+
+class BuildWarns : public testing::TestWithParam<WarningCase>
+{
+};
+
+TEST_P(BuildWarns, ButBuilds)
+{
+    const WarningCase& c = GetParam();
+    SKINFILES files;
+    c.change(files);
+    const zskin::BUILDRESULT r = Build(std::string("warn-") + c.pName, files);
+    std::ostringstream all;
+    r.report.Print(all);
+    EXPECT_EQ(0u, r.report.Errors()) << all.str();
+    EXPECT_TRUE(r.bWritten);
+    bool bFound = false;
+    for (const zskin::DIAGNOSTIC& d : r.report.Items())
+        if (d.strText.find(c.pText) != std::string::npos)
+        {
+            bFound = true;
+            EXPECT_EQ(zskin::Severity::Warning, d.severity);
+            EXPECT_EQ(c.nLine, d.nLine);
+        }
+    EXPECT_TRUE(bFound) << all.str();
+}
+
+const WarningCase WARNING_CASES[] = {
+    {"SurplusPicLines",
+     [](SKINFILES& f)
+     {
+         f.texts["main.conf"] =
+             Replace(Replace(MAIN, "PicNum=\"2\"", "PicNum=\"1\""), "Menu=\"Menu.conf\"\n", "");
+         f.texts.erase("menu.conf");
+     },
+     7, "are ignored"},
+    {"ListCutShort",
+     [](SKINFILES& f) { f.texts["main.conf"] = Replace(MAIN, "PicNum=\"2\"", "PicNum=\"3\""); }, 6,
+     "the list ends after 2 pictures"},
+    {"MainWithoutPosition",
+     [](SKINFILES& f) { f.texts["main.conf"] = Replace(MAIN, ",,,100,100,", ",,,,,"); }, 5,
+     "top-left corner"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BuildWarns, testing::ValuesIn(WARNING_CASES),
+                         [](const testing::TestParamInfo<WarningCase>& i)
+                         { return std::string(i.param.pName); });
+
+// --- init, GIF input, unpack ---------------------------------------------------
+
+TEST(Init, GifGivesFrameSizeAndDelayAndBuildWorksAtOnce)
+{
+    const std::string strDir = TestPath("from-gif");
+    const std::string strPng = TestPath("walker.png");
+    std::string strError;
+    ASSERT_TRUE(zskin::WritePng(strPng, DiscStrip(24, 20, 3), strError));
+    const TOOLRUN init = RunTool({"init", strDir, ZUVEL_TEST_GIF, strPng});
+    ASSERT_EQ(0, init.nExit) << init.strErr;
+    std::string strMain;
+    ASSERT_TRUE(zskin::ReadFileText(strDir + "\\main.conf", strMain));
+    // The GIF's frames are 24 x 16 and its first is shown 200 ms; the PNG
+    // strip, 72 wide and 20 high, is no row of square frames, so it is one.
+    EXPECT_NE(std::string::npos, strMain.find("PicMain=\"blink,,,400,300,24,16,200,"));
+    EXPECT_NE(std::string::npos, strMain.find("Pic=\"walker,,,,,72,20,150,"));
+
+    const TOOLRUN again = RunTool({"init", strDir, strPng});
+    EXPECT_EQ(1, again.nExit) << "init never writes over a skin";
+
+    zskin::BUILDOPTIONS o;
+    o.strSkinDir = strDir;
+    o.strOut = TestPath("from-gif.exe");
+    o.strPlayer = PlayerExe();
+    const zskin::BUILDRESULT r = zskin::BuildSkin(o);
+    std::ostringstream all;
+    r.report.Print(all);
+    ASSERT_TRUE(r.bWritten) << all.str();
+    EXPECT_TRUE(r.view.bStarts);
+    ASSERT_EQ(2u, r.view.pictures.size());
+    const zskin::PICTUREVIEW& gif = r.view.pictures[0];
+    ASSERT_EQ(3u, gif.frames.size());
+    // Frame 1 of the GIF is a green square inside a transparent border.
+    EXPECT_EQ(0u, gif.frames[1].At(0, 0)[3]);
+    EXPECT_EQ(0x00FF00u, gif.frames[1].Rgb(12, 8));
+    EXPECT_EQ(255u, gif.frames[1].At(12, 8)[3]);
+    EXPECT_TRUE(r.report.Has("a frame delay of the GIF is 300 ms")) << all.str();
+}
+
+void ExpectSameCharacter(const zskin::CHARACTERVIEW& a, const zskin::CHARACTERVIEW& b)
+{
+    EXPECT_EQ(a.strMainText, b.strMainText);
+    EXPECT_EQ(a.strMenuText, b.strMenuText);
+    ASSERT_EQ(a.pictures.size(), b.pictures.size());
+    for (std::size_t i = 0; i < a.pictures.size(); ++i)
+    {
+        const zskin::PICTUREVIEW &p = a.pictures[i], &q = b.pictures[i];
+        EXPECT_EQ(p.strName, q.strName);
+        EXPECT_EQ(p.nWidth, q.nWidth);
+        EXPECT_EQ(p.bShapes, q.bShapes);
+        ASSERT_EQ(p.frames.size(), q.frames.size()) << p.strName;
+        for (std::size_t f = 0; f < p.frames.size(); ++f)
+        {
+            const RGBAIMAGE &x = p.frames[f], &y = q.frames[f];
+            ASSERT_EQ(x.nWidth, y.nWidth);
+            ASSERT_EQ(x.nHeight, y.nHeight);
+            int nDiffer = 0;
+            for (int py = 0; py < x.nHeight; ++py)
+                for (int px = 0; px < x.nWidth; ++px)
+                    if (x.At(px, py)[3] != y.At(px, py)[3] ||
+                        (x.At(px, py)[3] && x.Rgb(px, py) != y.Rgb(px, py)))
+                        ++nDiffer;
+            EXPECT_EQ(0, nDiffer) << p.strName << " frame " << f;
+        }
+    }
+}
+
+TEST(Unpack, BuildOfTheResultMakesAnEquivalentCharacter)
+{
+    const std::string strFirst = TestPath("demo-first.exe");
+    const TOOLRUN build =
+        RunTool({"build", ZUVEL_DEMO_SKIN, "-o", strFirst, "--player", PlayerExe()});
+    ASSERT_EQ(0, build.nExit) << build.strErr;
+    const std::string strDir = TestPath("demo-unpacked");
+    const TOOLRUN unpack = RunTool({"unpack", strFirst, "-o", strDir});
+    ASSERT_EQ(0, unpack.nExit) << unpack.strErr;
+    const std::string strSecond = TestPath("demo-second.exe");
+    const TOOLRUN rebuild = RunTool({"build", strDir, "-o", strSecond, "--player", PlayerExe()});
+    ASSERT_EQ(0, rebuild.nExit) << rebuild.strErr;
+    const zskin::CHARACTERVIEW first = zskin::ReadCharacter(strFirst);
+    EXPECT_TRUE(first.bStarts);
+    EXPECT_EQ(5u, first.pictures.size());
+    ExpectSameCharacter(first, zskin::ReadCharacter(strSecond));
+
+    const TOOLRUN info = RunTool({"info", strSecond});
+    EXPECT_EQ(0, info.nExit);
+    EXPECT_NE(std::string::npos, info.strOut.find("entry 1: drag picture \"dangle\""))
+        << info.strOut;
+    EXPECT_NE(std::string::npos, info.strOut.find("the player starts this character"));
+    const TOOLRUN preview = RunTool({"preview", strSecond, "-o", TestPath("sheet.png")});
+    EXPECT_EQ(0, preview.nExit) << preview.strErr;
+    zskin::IMAGEFILE sheet;
+    std::string strError;
+    ASSERT_TRUE(zskin::LoadImageFile(TestPath("sheet.png"), sheet, strError));
+    EXPECT_GT(sheet.strip.nHeight, 5 * 80);
+}
+
+// A picture of 2 bits per pixel reaches the player's fatal guard in its
+// decoder: the tool reports it and goes on instead of ending.
+TEST(Guard, FatalGuardInThePlayersCodeBecomesAnError)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicMain=\"" +
+                      Entry("a", 8, 8, "0,0") + "\"\nPicNum=\"0\"\n";
+    skinkit::SKINENTRY entry = zskin::MakePictureEntry(DiscStrip(8, 8, 1), 8, false, 0);
+    entry.picture[28] = 2;
+    pkg.entries.push_back(entry);
+    const std::string strExe = TestPath("fatal.exe");
+    ASSERT_TRUE(WriteWholeFile(strExe, skinkit::AppendPackage(ReadWholeFile(PlayerExe()), pkg)));
+    const zskin::CHARACTERVIEW view = zskin::ReadCharacter(strExe);
+    EXPECT_FALSE(view.bStarts);
+    EXPECT_NE(std::string::npos, view.strProblem.find("fatal guard")) << view.strProblem;
+    const TOOLRUN info = RunTool({"info", strExe});
+    EXPECT_EQ(1, info.nExit);
+    EXPECT_NE(std::string::npos, info.strOut.find("would not start")) << info.strOut;
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# zuvel-skin from a shell (Unix paths, exit codes) and the demo character on
+# screen: built from skins/demo, its window has the main picture's size at
+# its configured place. Screenshots of it, and of its menu after a right
+# click, stay in OUT_DIR, whole and cut to the part around the character.
+#
+#   demo_check.sh LAUNCHER RUNNER window_probe.exe SKIN_DIR OUT_DIR
+set -u
+tool=$1 runner=$2 probe=$3 skin=$4 out=$5
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../scripts/xvfb.sh"
+trap 'stop_xvfb' EXIT
+[ -n "${DISPLAY:-}" ] || start_xvfb || exit 3
+mkdir -p "$out"
+pid=
+
+fail() {
+    echo "FAIL: $*"
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
+
+# The launcher passes the exit code through and takes Unix paths.
+"$tool" build "$out/no-such-skin" -o "$out/none.exe" >/dev/null 2>&1
+[ $? = 1 ] || fail "a missing skin folder did not give exit code 1"
+[ -e "$out/none.exe" ] && fail "a refused skin was written"
+"$tool" --help | grep -q "build SKIN_DIR -o CHARACTER.exe" || fail "no usage from --help"
+
+rm -f "$out/zuvel-demo.exe"
+"$tool" build "$skin" -o "$out/zuvel-demo.exe" || fail "the demo skin does not build"
+[ -s "$out/zuvel-demo.exe" ] || fail "no character written"
+"$tool" info "$out/zuvel-demo.exe" | tr -d '\r' > "$out/demo-info.txt"
+grep -q "the player starts this character" "$out/demo-info.txt" || fail "info: $(cat "$out/demo-info.txt")"
+
+# The main picture: 80 x 80 at 472, 344.
+"$runner" --timeout 60 "$out/zuvel-demo.exe" &
+pid=$!
+probe wait 15000 || fail "no demo window appeared"
+for _ in $(seq 1 50); do
+    info=$(probe info)
+    grep -q "^region_rects" <<<"$info" && break
+    sleep 0.1
+done
+echo "$info" | head -3
+grep -qx "rect 472 344 552 424" <<<"$info" || fail "the demo is not 80x80 at 472,344"
+grep -q "^region_rects [1-9]" <<<"$info" || fail "the demo window has no outline"
+sleep 1
+import -window root "$out/screen.png"
+convert "$out/screen.png" -crop 360x220+372+284 +repage "$out/demo.png"
+
+# The menu, once the player has one.
+xdotool mousemove 512 384 click 3
+sleep 1
+import -window root "$out/screen-menu.png"
+convert "$out/screen-menu.png" -crop 360x220+372+284 +repage "$out/demo-menu.png"
+xdotool key Escape
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=
+echo "screenshots in $out"
+echo "PASS"
