@@ -21,7 +21,10 @@ struct SEEN
     RECT rc = {};
 };
 
-// Starts the player on a character and looks for its window.
+// Starts the player on a character and looks for its window. The window
+// takes its picture's size inside its creation, before the menu is loaded,
+// so a character that fails there shows a window for a moment: it counts
+// only when it is still there a while later.
 SEEN Play(const std::string& strExe, bool bExpectWindow)
 {
     SEEN seen;
@@ -29,6 +32,11 @@ SEEN Play(const std::string& strExe, bool bExpectWindow)
     EXPECT_TRUE(player.Started());
     HWND hWnd = player.WaitWindow(bExpectWindow ? 15000 : 5000);
     if (hWnd)
+    {
+        Sleep(700);
+        hWnd = FindWindowA("MyZuvelClass", nullptr);
+    }
+    if (hWnd && player.WaitExit(0) == STILL_ACTIVE)
     {
         seen.bWindow = true;
         GetWindowRect(hWnd, &seen.rc);

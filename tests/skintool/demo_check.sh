@@ -47,13 +47,13 @@ grep -qx "rect 472 344 552 424" <<<"$info" || fail "the demo is not 80x80 at 472
 grep -q "^region_rects [1-9]" <<<"$info" || fail "the demo window has no outline"
 sleep 1
 import -window root "$out/screen.png"
-convert "$out/screen.png" -crop 360x220+372+284 +repage "$out/demo.png"
+convert "$out/screen.png" -crop 360x220+352+274 +repage "$out/demo.png"
 
 # The menu, once the player has one.
 xdotool mousemove 512 384 click 3
 sleep 1
 import -window root "$out/screen-menu.png"
-convert "$out/screen-menu.png" -crop 360x220+372+284 +repage "$out/demo-menu.png"
+convert "$out/screen-menu.png" -crop 360x220+352+274 +repage "$out/demo-menu.png"
 xdotool key Escape
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null

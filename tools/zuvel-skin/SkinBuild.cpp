@@ -199,7 +199,8 @@ BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
     CSkinCheck check;
     try
     {
-        Guarded([&] { check.CheckMain(strMain, report); });
+        bool bParsed = false;
+        Guarded([&] { bParsed = check.CheckMain(strMain, report); });
 
         std::string strMenu;
         const bool bMenuFile = ReadFileText((fs::path(o.strSkinDir) / MENU_CONF).string(), strMenu);
@@ -211,7 +212,9 @@ BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
                                  (bMenuFile ? " is empty" : " is missing"));
             else
             {
-                Guarded([&] { check.CheckMenu(strMenu, report); });
+                // Against a list the parse gave up on, every name would miss.
+                if (bParsed)
+                    Guarded([&] { check.CheckMenu(strMenu, report); });
                 pkg.strMenuConf = strMenu;
             }
         }
