@@ -4,9 +4,12 @@
 # its configured place. Screenshots of it, and of its menu after a right
 # click, stay in OUT_DIR, whole and cut to the part around the character.
 #
-#   demo_check.sh LAUNCHER RUNNER window_probe.exe SKIN_DIR OUT_DIR
+#   demo_check.sh LAUNCHER RUNNER window_probe.exe SKIN_DIR OUT_DIR [demo-art]
+#
+# With demo-art (make host builds it), the pictures in SKIN_DIR must be the
+# ones it draws.
 set -u
-tool=$1 runner=$2 probe=$3 skin=$4 out=$5
+tool=$1 runner=$2 probe=$3 skin=$4 out=$5 art=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
 trap 'stop_xvfb' EXIT
@@ -20,6 +23,15 @@ fail() {
     exit 1
 }
 probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
+
+if [ -x "$art" ]; then
+    rm -rf "$out/art" && mkdir -p "$out/art"
+    "$art" "$out/art" >/dev/null || fail "demo-art failed"
+    for png in "$out"/art/*.png; do
+        cmp -s "$png" "$skin/$(basename "$png")" ||
+            fail "$(basename "$png") in $skin is not what demo-art draws: run demo-art $skin"
+    done
+fi
 
 # The launcher passes the exit code through and takes Unix paths.
 "$tool" build "$out/no-such-skin" -o "$out/none.exe" >/dev/null 2>&1
