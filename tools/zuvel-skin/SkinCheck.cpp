@@ -378,6 +378,11 @@ void CSkinCheck::CheckMenu(const std::string& strText, CReport& report)
                      Number(res.dwUnmatched) + " picture line" + (res.dwUnmatched == 1 ? "" : "s") +
                          " name no picture of main.conf: the item would do nothing");
     FreeMenuTree(res.pRoot);
+
+    DWORD dwPicNum = 0, dwItem = 0;
+    if (FindKey(text, 0, "PicNum=", dwPicNum) && !FindKey(text, 0, "32=", dwItem))
+        report.Warning(MENU_CONF, LineOf(strText, dwPicNum),
+                       "the picture lines are not shown: there is no item 32 to hold them");
 }
 
 } // namespace zskin
