@@ -17,7 +17,27 @@ CMemManager* g_pMemManager256K;
 CMemManager* g_pMemManager2M;
 CLargeMemManager* g_pLargeMemManager;
 
-static thread_local DWORD g_dwAllocTag;
+// The tag waiting for a thread's next allocation lives in a TLS slot of its
+// own: thread_local would be emulated through a threads library that weighs
+// a third of the player.
+static DWORD g_dwTagSlot = TLS_OUT_OF_INDEXES;
+
+static DWORD PendingTag()
+{
+    if (g_dwTagSlot == TLS_OUT_OF_INDEXES)
+        return 0;
+    // TlsGetValue clears the last error, which a caller may not have read yet.
+    const DWORD dwError = GetLastError();
+    const DWORD dwTag = static_cast<DWORD>(reinterpret_cast<UINT_PTR>(TlsGetValue(g_dwTagSlot)));
+    SetLastError(dwError);
+    return dwTag;
+}
+
+static void SetPendingTag(DWORD dwTag)
+{
+    if (g_dwTagSlot != TLS_OUT_OF_INDEXES)
+        TlsSetValue(g_dwTagSlot, reinterpret_cast<void*>(static_cast<UINT_PTR>(dwTag)));
+}
 
 namespace
 {
@@ -63,6 +83,8 @@ CMemManager* PoolFor(DWORD dwSize)
 
 bool MemInit()
 {
+    if (g_dwTagSlot == TLS_OUT_OF_INDEXES)
+        g_dwTagSlot = TlsAlloc();
     g_pMemManager2K = NewManager<CMemManager>();
     g_pMemManager64K = NewManager<CMemManager>();
     g_pMemManager256K = NewManager<CMemManager>();
@@ -95,8 +117,9 @@ void MemShutdown()
 
 void* MemAlloc(DWORD dwSize)
 {
-    const DWORD dwTag = g_dwAllocTag;
-    g_dwAllocTag = 0;
+    const DWORD dwTag = PendingTag();
+    if (dwTag)
+        SetPendingTag(0);
     CMemManager* pPool = PoolFor(dwSize);
     return pPool ? pPool->Alloc(dwSize, dwTag) : g_pLargeMemManager->Alloc(dwSize, dwTag);
 }
@@ -132,13 +155,13 @@ void MemFreeSized(void* p, DWORD dwSize)
 
 void MemSetAllocTag(DWORD dwTag)
 {
-    if (g_dwAllocTag == 0)
-        g_dwAllocTag = dwTag;
+    if (PendingTag() == 0)
+        SetPendingTag(dwTag);
 }
 
 DWORD MemGetAllocTag()
 {
-    return g_dwAllocTag;
+    return PendingTag();
 }
 
 void CMem::ZeroMem(void* p, DWORD dwCount)
