@@ -1,0 +1,116 @@
+// The memory a playing character holds: starts a player that carries a skin,
+// waits until its window has its size and has played for a while, then
+// prints what the system counts for the process, and ends it.
+//
+//   player_memory.exe PLAYER.exe [MILLISECONDS]
+//
+// Two figures matter. Private committed bytes (every private page the process
+// has committed, from VirtualQueryEx) is what Windows shows as private bytes:
+// a committed page counts there whether or not it was ever touched. The
+// working set and Wine's private usage count only pages that were touched.
+#include <windows.h>
+
+// psapi.h needs the types of windows.h first.
+#include <psapi.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+namespace
+{
+
+const char* const PLAYER_CLASS = "MyZuvelClass";
+
+struct COMMITTED
+{
+    SIZE_T cbPrivate;      // committed private pages
+    SIZE_T cbPrivateLarge; // of which in regions of 64 KB and more
+    SIZE_T cbImage;        // committed pages of the exe and DLLs
+};
+
+COMMITTED CountCommitted(HANDLE hProcess)
+{
+    COMMITTED c = {0, 0, 0};
+    BYTE* p = nullptr;
+    MEMORY_BASIC_INFORMATION mbi;
+    while (VirtualQueryEx(hProcess, p, &mbi, sizeof mbi) == sizeof mbi)
+    {
+        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE)
+        {
+            c.cbPrivate += mbi.RegionSize;
+            if (mbi.RegionSize >= 65536)
+                c.cbPrivateLarge += mbi.RegionSize;
+        }
+        else if (mbi.State == MEM_COMMIT && mbi.Type == MEM_IMAGE)
+            c.cbImage += mbi.RegionSize;
+        BYTE* pNext = static_cast<BYTE*>(mbi.BaseAddress) + mbi.RegionSize;
+        if (pNext <= p)
+            break;
+        p = pNext;
+    }
+    return c;
+}
+
+HWND WaitForWindow(DWORD dwMs)
+{
+    const DWORD dwEnd = GetTickCount() + dwMs;
+    for (;;)
+    {
+        HWND hWnd = FindWindowA(PLAYER_CLASS, nullptr);
+        RECT rc = {};
+        if (hWnd && GetWindowRect(hWnd, &rc) && !IsRectEmpty(&rc))
+            return hWnd;
+        if (static_cast<LONG>(GetTickCount() - dwEnd) >= 0)
+            return nullptr;
+        Sleep(20);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        printf("usage: player_memory PLAYER.exe [MILLISECONDS]\n");
+        return 2;
+    }
+    const DWORD dwPlayMs = argc > 2 ? static_cast<DWORD>(atoi(argv[2])) : 2000;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    char szCmd[MAX_PATH + 2];
+    wsprintfA(szCmd, "\"%s\"", argv[1]);
+    if (!CreateProcessA(argv[1], szCmd, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    {
+        printf("cannot start %s\n", argv[1]);
+        return 1;
+    }
+    int nResult = 0;
+    if (!WaitForWindow(10000))
+    {
+        printf("no player window appeared\n");
+        nResult = 1;
+    }
+    else
+    {
+        Sleep(dwPlayMs);
+        PROCESS_MEMORY_COUNTERS_EX pmc = {};
+        pmc.cb = sizeof pmc;
+        GetProcessMemoryInfo(pi.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
+                             sizeof pmc);
+        const COMMITTED c = CountCommitted(pi.hProcess);
+        printf("%s after %lu ms of play:\n", argv[1], dwPlayMs);
+        printf("  private committed   %8lu KB (in regions of 64 KB and more: %lu KB)\n",
+               static_cast<unsigned long>(c.cbPrivate / 1024),
+               static_cast<unsigned long>(c.cbPrivateLarge / 1024));
+        printf("  image committed     %8lu KB\n", static_cast<unsigned long>(c.cbImage / 1024));
+        printf("  working set         %8lu KB\n",
+               static_cast<unsigned long>(pmc.WorkingSetSize / 1024));
+        printf("  private usage       %8lu KB (touched private pages, as Wine counts them)\n",
+               static_cast<unsigned long>(pmc.PrivateUsage / 1024));
+    }
+    TerminateProcess(pi.hProcess, 0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return nResult;
+}
