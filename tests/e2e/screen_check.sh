@@ -3,9 +3,13 @@
 # window's place and region, screenshots show what a user sees, and xdotool
 # double-clicks the character to end it. Screenshots stay in OUT_DIR.
 #
-#   screen_check.sh RUNNER PLAYER.exe window_probe.exe e2e-skin OUT_DIR
+#   screen_check.sh RUNNER PLAYER.exe window_probe.exe e2e-skin OUT_DIR \
+#                   LOGGED_PLAYER.exe LOG_DIR
+#
+# The menu character runs on LOGGED_PLAYER, the player built to write its logs
+# into LOG_DIR, so the usage report of its whole session can be read.
 set -u
-runner=$1 player=$2 probe=$3 skintool=$4 out=$5
+runner=$1 player=$2 probe=$3 skintool=$4 out=$5 logged=$6 logdir=$7
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
 trap 'stop_xvfb' EXIT
@@ -99,7 +103,8 @@ pid=
 # --- Dragging, the skinned menu, hiding and the end item ---------------------
 # A 40x30 character at (300, 200): main picture red, green, blue; drag picture
 # yellow; list pictures walk (cyan, walking right) and sit (magenta).
-"$skintool" "$player" menu "$out/menu.exe" || fail "could not pack the menu skin"
+"$skintool" "$logged" menu "$out/menu.exe" || fail "could not pack the menu skin"
+rm -f "$logdir"/*.log
 "$runner" --timeout 90 "$out/menu.exe" &
 pid=$!
 probe wait 15000 || fail "no menu character appeared"
@@ -216,6 +221,16 @@ rc=$?
 pid=
 [ "$rc" = 0 ] || fail "the end item ended the player with $rc, not 0"
 [ "$(probe count)" = 0 ] || fail "a player window is left after the end item"
+# The usage report of the whole session: a section for every block of the
+# pools and one for the large allocations, and no allocation still live.
+report="$logdir/link.log"
+[ -s "$report" ] || fail "the player wrote no usage report to $report"
+blocks=$(grep -c "^Memory Block size is:" "$report")
+[ "$blocks" -ge 4 ] || fail "the usage report has $blocks block sections, not one per pool"
+if grep -q "^addr: " "$report"; then
+    grep "^addr: " "$report" | head
+    fail "memory the player took is still live at its end"
+fi
 
 # Without an end item a double-click ends it; the end of the session too.
 "$skintool" "$player" nomenu4 "$out/nomenu4.exe" || fail "could not pack the skin"

@@ -9,7 +9,8 @@
 //                                        its skinned menu: main picture red,
 //                                        green, blue (400 ms each), drag
 //                                        picture yellow, list pictures "walk"
-//                                        (cyan, walking right) and "sit"
+//                                        (cyan, walking right 25 pixels a
+//                                        second) and "sit"
 //                                        (magenta)
 //   e2e-skin PLAYER.exe nomenu4 OUT.exe  the same with a menu without the
 //                                        end item
@@ -62,7 +63,7 @@ void MenuCharacter(skinkit::SKINPACKAGE& pkg, bool bEndItem)
                       "PicMain=\"stand,,,300,200,40,30,400,0,,0,0,0,0\"\n"
                       "PicCap=\"carry,,,,,40,30,0,0,,0,0,0,0\"\n"
                       "PicNum=\"2\"\n"
-                      "Pic=\"walk,,,,,40,30,0,0,,20,2,0,0\"\n"
+                      "Pic=\"walk,,,,,40,30,0,0,,40,1,0,0\"\n"
                       "Pic=\"sit,,,,,40,30,0,0,,0,0,0,0\"\n";
     pkg.strMenuConf = std::string(MENU_HEAD) + MENU_ITEMS +
                       (bEndItem ? "4=\"End program\"\n" : "") + MENU_PICTURES;
