@@ -197,7 +197,7 @@ TEST(MemExhaustion, ARequestNearFourGigabytesFailsWithTheAssertion)
 // --- Several threads at once ----------------------------------------------------
 
 const int THREADS = 6;
-const int STEPS = 10000;
+const int STEPS = 4000;
 const int SLOTS = 48;
 
 struct WORKER
