@@ -29,6 +29,15 @@ HICON LoadTrayIcon(HINSTANCE hInstance)
     return hIcon;
 }
 
+// The part of the record that names the icon: the window and the id.
+void NameIcon(NOTIFYICONDATAA& nid, HWND hWnd)
+{
+    memset(&nid, 0, sizeof nid);
+    nid.cbSize = TRAY_RECORD_SIZE;
+    nid.hWnd = hWnd;
+    nid.uID = TRAY_ICON_ID;
+}
+
 } // namespace
 
 BOOL(WINAPI* CCharacterWnd::pfnNotifyIcon)(DWORD, NOTIFYICONDATAA*) = Shell_NotifyIconA;
@@ -36,10 +45,7 @@ BOOL(WINAPI* CCharacterWnd::pfnNotifyIcon)(DWORD, NOTIFYICONDATAA*) = Shell_Noti
 bool CCharacterWnd::AddTrayIcon()
 {
     NOTIFYICONDATAA nid;
-    memset(&nid, 0, sizeof nid);
-    nid.cbSize = TRAY_RECORD_SIZE;
-    nid.hWnd = hWnd;
-    nid.uID = TRAY_ICON_ID;
+    NameIcon(nid, hWnd);
     nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     nid.uCallbackMessage = WM_TRAYICON;
     nid.hIcon = LoadTrayIcon(hInstance);
@@ -56,10 +62,7 @@ bool CCharacterWnd::AddTrayIcon()
 void CCharacterWnd::DeleteTrayIcon()
 {
     NOTIFYICONDATAA nid;
-    memset(&nid, 0, sizeof nid);
-    nid.cbSize = TRAY_RECORD_SIZE;
-    nid.hWnd = hWnd;
-    nid.uID = TRAY_ICON_ID;
+    NameIcon(nid, hWnd);
     pfnNotifyIcon(NIM_DELETE, &nid);
 }
 
