@@ -29,39 +29,15 @@ double Now()
     return double(t.QuadPart) / double(f.QuadPart);
 }
 
-// CPU time of this thread in user mode. Under Wine a mutex wait is a round
-// trip to the wine server that the clock sees but this thread's CPU time
-// hardly does, so the two together tell the locks from the managers' own
-// work. The count advances in ticks of about 10 ms: runs are long enough.
-double UserCpu()
-{
-    FILETIME ftCreate, ftExit, ftKernel, ftUser;
-    GetThreadTimes(GetCurrentThread(), &ftCreate, &ftExit, &ftKernel, &ftUser);
-    ULARGE_INTEGER u;
-    u.LowPart = ftUser.dwLowDateTime;
-    u.HighPart = ftUser.dwHighDateTime;
-    return double(u.QuadPart) * 1e-7;
-}
-
-// Microseconds per operation by the clock and in user-mode CPU.
-struct COST
-{
-    double dWall;
-    double dCpu;
-};
-
+// Microseconds per operation.
 class CStopwatch
 {
 public:
-    CStopwatch() : dWall(Now()), dCpu(UserCpu()) {}
-    COST Per(int nOps) const
-    {
-        return COST{(Now() - dWall) * 1e6 / nOps, (UserCpu() - dCpu) * 1e6 / nOps};
-    }
+    CStopwatch() : dStart(Now()) {}
+    double Per(int nOps) const { return (Now() - dStart) * 1e6 / nOps; }
 
 private:
-    double dWall;
-    double dCpu;
+    double dStart;
 };
 
 // One way to allocate and release, so every figure is taken the same way.
@@ -115,7 +91,7 @@ void Touch(void* p)
     g_uSink = static_cast<unsigned char*>(p)[0];
 }
 
-COST Pairs(const ALLOCATOR& a, DWORD dwSize, int nPairs)
+double Pairs(const ALLOCATOR& a, DWORD dwSize, int nPairs)
 {
     CStopwatch watch;
     for (int i = 0; i < nPairs; ++i)
@@ -136,8 +112,8 @@ DWORD SizeAt(unsigned i)
 
 struct FILLCOST
 {
-    COST alloc; // per allocation while filling
-    COST free;  // per release, oldest first
+    double dAlloc; // per allocation while filling
+    double dFree;  // per release, oldest first
 };
 
 FILLCOST Fill(const ALLOCATOR& a, int nLive)
@@ -151,12 +127,12 @@ FILLCOST Fill(const ALLOCATOR& a, int nLive)
             ap[size_t(i)] = a.pfnAlloc(SizeAt(unsigned(i)));
             Touch(ap[size_t(i)]);
         }
-        c.alloc = watch.Per(nLive);
+        c.dAlloc = watch.Per(nLive);
     }
     CStopwatch watch;
     for (int i = 0; i < nLive; ++i)
         a.pfnFree(ap[size_t(i)], SizeAt(unsigned(i)));
-    c.free = watch.Per(nLive);
+    c.dFree = watch.Per(nLive);
     return c;
 }
 
@@ -168,7 +144,7 @@ unsigned Random(unsigned& uSeed)
 
 // With nLive allocations live, nSteps times: release a random one and
 // allocate a new one of a random size in its place.
-COST Churn(const ALLOCATOR& a, int nLive, int nSteps, DWORD dwMaxSize)
+double Churn(const ALLOCATOR& a, int nLive, int nSteps, DWORD dwMaxSize)
 {
     std::vector<void*> ap(static_cast<size_t>(nLive));
     std::vector<DWORD> adw(static_cast<size_t>(nLive));
@@ -187,10 +163,10 @@ COST Churn(const ALLOCATOR& a, int nLive, int nSteps, DWORD dwMaxSize)
         ap[k] = a.pfnAlloc(adw[k]);
         Touch(ap[k]);
     }
-    const COST c = watch.Per(nSteps);
+    const double d = watch.Per(nSteps);
     for (int i = 0; i < nLive; ++i)
         a.pfnFree(ap[size_t(i)], adw[size_t(i)]);
-    return c;
+    return d;
 }
 
 DWORD BlockCount(const CMemManager* pPool)
@@ -252,33 +228,27 @@ void PrintLockCost(int nPairs)
         WaitForSingleObject(hMutex, INFINITE);
         ReleaseMutex(hMutex);
     }
-    const COST c = watch.Per(nPairs);
+    printf("One uncontended mutex wait and release: %.2f us. MemAlloc takes one; MemFree one\n"
+           "per manager asked (1 to 5) and one more; MemFreeSized one.\n",
+           watch.Per(nPairs));
     CloseHandle(hMutex);
-    printf("One uncontended mutex wait and release: %.2f us by the clock, %.2f us of CPU.\n"
-           "MemAlloc takes one; MemFree one per manager asked (1 to 5) and one more;\n"
-           "MemFreeSized one.\n",
-           c.dWall, c.dCpu);
 }
 
 void PrintHeader(const char* pTitle)
 {
-    printf("\n%s\n%-26s %17s %17s %9s %9s %15s %15s\n%-26s %8s %8s %8s %8s %9s %9s %7s %7s %7s "
-           "%7s\n",
-           pTitle, "us per operation", "MemFree", "MemFreeSized", "HeapFree", "free",
-           "MemFree/Heap", "MemFree/malloc", "", "clock", "cpu", "clock", "cpu", "clock", "clock",
-           "clock", "cpu", "clock", "cpu");
+    printf("\n%s (us per operation)\n%-26s %9s %9s %9s %9s %9s %9s\n", pTitle, "", "MemFree",
+           "FreeSized", "HeapFree", "free", "/HeapFree", "/free");
 }
 
-// Pools through MemFree and MemFreeSized, then HeapAlloc and malloc; a
-// figure not taken shows as a dash.
-void PrintRow(const char* pName, const COST* ac)
+// Pools through MemFree and MemFreeSized, then HeapAlloc and malloc, and the
+// first against the last two; a figure not taken shows as a dash.
+void PrintRow(const char* pName, const double* ad)
 {
-    char szSized[32] = "       -        -";
-    if (ac[1].dWall != 0)
-        sprintf(szSized, "%8.2f %8.2f", ac[1].dWall, ac[1].dCpu);
-    printf("%-26s %8.2f %8.2f %s %9.3f %9.3f %6.0fx %6.0fx %6.0fx %6.0fx\n", pName, ac[0].dWall,
-           ac[0].dCpu, szSized, ac[2].dWall, ac[3].dWall, ac[0].dWall / ac[2].dWall,
-           ac[0].dCpu / ac[2].dWall, ac[0].dWall / ac[3].dWall, ac[0].dCpu / ac[3].dWall);
+    char szSized[16] = "        -";
+    if (ad[1] != 0)
+        sprintf(szSized, "%9.2f", ad[1]);
+    printf("%-26s %9.2f %s %9.3f %9.3f %8.0fx %8.0fx\n", pName, ad[0], szSized, ad[2], ad[3],
+           ad[0] / ad[2], ad[0] / ad[3]);
 }
 
 } // namespace
@@ -293,35 +263,35 @@ int main()
     const DWORD adwPairSizes[] = {16, 100, 1000, 40000};
     for (DWORD dwSize : adwPairSizes)
     {
-        COST ac[ALLOCATOR_COUNT];
+        double ad[ALLOCATOR_COUNT];
         for (int i = 0; i < ALLOCATOR_COUNT; ++i)
-            ac[i] = Pairs(ALLOCATORS[i], dwSize, i < 2 ? 5000 : 300000);
+            ad[i] = Pairs(ALLOCATORS[i], dwSize, i < 2 ? 5000 : 300000);
         char sz[64];
         wsprintfA(sz, "%lu-byte pairs", dwSize);
-        PrintRow(sz, ac);
+        PrintRow(sz, ad);
     }
 
     PrintHeader("Fill, then release oldest first (sizes 4 to 180 bytes)");
     for (int nLive : {1000, 100000})
     {
-        COST acAlloc[ALLOCATOR_COUNT], acFree[ALLOCATOR_COUNT];
+        double adAlloc[ALLOCATOR_COUNT], adFree[ALLOCATOR_COUNT];
         for (int i = 0; i < ALLOCATOR_COUNT; ++i)
         {
             // A hundred thousand sized releases would only take long.
             if (i == 1 && nLive > 1000)
             {
-                acAlloc[i] = acFree[i] = COST{0, 0};
+                adAlloc[i] = adFree[i] = 0;
                 continue;
             }
             const FILLCOST c = Fill(ALLOCATORS[i], nLive);
-            acAlloc[i] = c.alloc;
-            acFree[i] = c.free;
+            adAlloc[i] = c.dAlloc;
+            adFree[i] = c.dFree;
         }
         char sz[64];
         wsprintfA(sz, "allocate, %d live", nLive);
-        PrintRow(sz, acAlloc);
+        PrintRow(sz, adAlloc);
         wsprintfA(sz, "release, %d live", nLive);
-        PrintRow(sz, acFree);
+        PrintRow(sz, adFree);
     }
 
     PrintHeader("Random release and allocate with many live");
@@ -337,10 +307,10 @@ int main()
     };
     for (const auto& c : churns)
     {
-        COST ac[ALLOCATOR_COUNT];
+        double ad[ALLOCATOR_COUNT];
         for (int i = 0; i < ALLOCATOR_COUNT; ++i)
-            ac[i] = Churn(ALLOCATORS[i], c.nLive, i < 2 ? 5000 : 200000, c.dwMaxSize);
-        PrintRow(c.pName, ac);
+            ad[i] = Churn(ALLOCATORS[i], c.nLive, i < 2 ? 5000 : 200000, c.dwMaxSize);
+        PrintRow(c.pName, ad);
     }
     printf("Blocks the pools hold afterwards: 2 KB %lu, 64 KB %lu, 256 KB %lu, 2 MB %lu\n",
            static_cast<unsigned long>(BlockCount(g_pMemManager2K)),
