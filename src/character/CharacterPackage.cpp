@@ -5,6 +5,7 @@
 // instead of overrunning a buffer.
 #include "CharacterWnd.h"
 
+#include "picture/DibImage.h"
 #include "util/FileStream.h"
 #include "util/LogFile.h"
 #include "util/ModulePath.h"
@@ -17,9 +18,11 @@ const char* g_pPackageSource;
 // Two length words: the least an entry can take in the file.
 const DWORD MIN_ENTRY_BYTES = 8;
 
+// A block is read whole into memory: past the ceiling of a picture it is
+// refused like a damaged one, however large the file.
 bool FitsInFile(DWORD dwOffset, DWORD dwLen, DWORD dwFileSize)
 {
-    return dwOffset <= dwFileSize && dwLen <= dwFileSize - dwOffset;
+    return dwLen <= MAX_PICTURE_BYTES && dwOffset <= dwFileSize && dwLen <= dwFileSize - dwOffset;
 }
 
 // Reads a block of dwLen bytes at the stream's position into an empty buffer,
@@ -115,6 +118,7 @@ bool CCharacterWnd::ReadEntries(CFileStream& stream, DWORD dwFileSize)
     // A count that the rest of the file cannot hold is refused before the
     // arrays are made for it.
     if (dwTable > dwFileSize || dwCount > (dwFileSize - dwTable) / MIN_ENTRY_BYTES ||
+        dwCount > MAX_PICTURE_BYTES / (2 * sizeof(SKINBLOB)) ||
         !stream.Seek(static_cast<LONG>(dwTable), FILE_BEGIN))
         return false;
 

@@ -2,6 +2,7 @@
 // Zuvel.log, and how damaged packages fail without reading past the file.
 #include "CharacterFixture.h"
 
+#include "picture/DibImage.h"
 #include "support/TempFile.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,29 @@ TEST_P(SkinPackageDamage, FailsAndKeepsNoEntries)
 INSTANTIATE_TEST_SUITE_P(Cases, SkinPackageDamage, testing::ValuesIn(DAMAGE_CASES),
                          [](const testing::TestParamInfo<DamageCase>& info)
                          { return std::string(info.param.pName); });
+
+// A blob the file really holds is still refused past the ceiling of what one
+// picture may take in memory.
+TEST(SkinPackageRead, BlobPastThePictureCeilingFails)
+{
+    const skinkit::SKINPACKAGE pkg = TwoEntryPackage();
+    const skinkit::PACKAGELAYOUT layout = skinkit::LayOutPackage(pkg);
+    skinkit::Bytes file = skinkit::AppendPackage(skinkit::Bytes(4096, 'M'), pkg);
+    PatchFile(file, layout.shapeLenOffsets[1], MAX_PICTURE_BYTES + 1);
+    const std::string strPath = TestPath("huge.exe");
+    ASSERT_TRUE(WriteWholeFile(strPath, file));
+    // Lengthened without writing: the file system leaves the rest a hole.
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    SetFilePointer(h, static_cast<LONG>(file.size() + MAX_PICTURE_BYTES + 16), nullptr, FILE_BEGIN);
+    SetEndOfFile(h);
+    CloseHandle(h);
+
+    TestCharacterWnd wnd;
+    EXPECT_FALSE(wnd.ReadSkinPackageFrom(strPath.c_str()));
+    EXPECT_EQ(nullptr, wnd.pPicBlobs);
+    DeleteFileA(strPath.c_str());
+}
 
 TEST(SkinPackageRead, FileWithoutAPackageFails)
 {
