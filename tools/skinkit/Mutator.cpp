@@ -1,0 +1,1094 @@
+// Package mutations: the part steps edit a parsed package and lay it out
+// again; the byte steps bend the laid-out bytes. Values are chosen where
+// readers tend to go wrong: at zero, at one past what is there, at the ends
+// of 8, 16 and 32 bits and where a size multiplied by 4 or 16 wraps.
+#include "Mutator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace skinkit
+{
+
+std::uint64_t CRandom::Next()
+{
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+std::uint32_t CRandom::Below(std::uint32_t n)
+{
+    return static_cast<std::uint32_t>(((Next() >> 32) * n) >> 32);
+}
+
+namespace
+{
+
+// Offsets inside a bitmap file image.
+const std::size_t AT_FILE_SIZE = 2;
+const std::size_t AT_OFF_BITS = 10;
+const std::size_t AT_HEADER_SIZE = 14;
+const std::size_t AT_WIDTH = 18;
+const std::size_t AT_HEIGHT = 22;
+const std::size_t AT_PLANES = 26;
+const std::size_t AT_BIT_COUNT = 28;
+const std::size_t AT_COMPRESSION = 30;
+const std::size_t AT_SIZE_IMAGE = 34;
+const std::size_t AT_CLR_USED = 46;
+const std::size_t AT_CLR_IMPORTANT = 50;
+const std::size_t INFO_END = 54;
+
+const std::uint32_t TELLING_U32[] = {
+    0,          1,          2,          3,          4,          7,          8,          12,
+    14,         16,         31,         32,         40,         54,         64,         127,
+    128,        255,        256,        1023,       1024,       4095,       0x7FFF,     0x8000,
+    0xFFFF,     0x10000,    0x10001,    0xFFFFFF,   0x1000000,  0x3FFFFFFF, 0x40000000, 0x0FFFFFFF,
+    0x10000000, 0x1FFFFFFF, 0x20000000, 0x7FFFFFFE, 0x7FFFFFFF, 0x80000000, 0x80000001, 0xFFFFFFF0,
+    0xFFFFFFFC, 0xFFFFFFFE, 0xFFFFFFFF};
+
+const std::uint16_t TELLING_BITS[] = {0, 1, 2, 3, 4, 5, 8, 15, 16, 17, 24, 32, 33, 48, 64, 0xFFFF};
+
+const char* const TELLING_NUMBERS[] = {
+    "0",          "1",          "2",          "7",          "8",        "9",
+    "10",         "15",         "16",         "31",         "32",       "33",
+    "34",         "35",         "36",         "63",         "64",       "127",
+    "128",        "255",        "256",        "359",        "360",      "1000",
+    "32767",      "32768",      "65535",      "65536",      "16777215", "16777216",
+    "2147483647", "2147483648", "4294967295", "4294967296", "-1",       "-32768",
+    "",           " 1",         "1 ",         "01",         "1x",       "99999999999999999999"};
+
+const char* const MAIN_KEYS[] = {"VerMajor=\"1\"",     "VerMinor=\"0\"", "Menu=\"Menu.conf\"",
+                                 "Menu=\"MENU.CONF\"", "Menu=\"\"",      "Menu=\"nomenu.txt\"",
+                                 "Top=\"1\"",          "Top=\"65536\"",  "PicNum=\"0\"",
+                                 "PicNum=\"1\"",       "PicNum=\"40\"",  "PicNum=\"4294967295\"",
+                                 "PicMain=",           "PicCap=",        "Pic=",
+                                 "Pic=\"\"",           "Pic=\"x\"",      "vermajor=\"1\""};
+
+const char* const MENU_KEYS[] = {"Ver=\"1\"",
+                                 "MenuUI=\"1,2,3,4\"",
+                                 "MenuUI=\"1,2,3\"",
+                                 "MenuUI=\"4294967295,0,0,99999999999\"",
+                                 "1=\"a\"",
+                                 "2=\"b\"",
+                                 "3=\"c\"",
+                                 "4=\"end\"",
+                                 "32=\"pics\"",
+                                 "32=\"\"",
+                                 "32=x",
+                                 "33=\"x\"",
+                                 "0=\"zero\"",
+                                 "PicNum=\"0\"",
+                                 "PicNum=\"2\"",
+                                 "PicNum=\"40\"",
+                                 "PicNum=\"4294967295\"",
+                                 "=\"x\"",
+                                 "x=",
+                                 "x=\"\""};
+
+const char TELLING_CHARS[] = {'\0', '\x1A', '\x1B', '=', ',', '"',    ' ',   '\t',
+                              '\r', '\n',   '-',    '0', '9', '\xFF', '\x80'};
+
+template <class T, std::size_t N> const T& Pick(CRandom& rng, const T (&a)[N])
+{
+    return a[rng.Below(N)];
+}
+
+std::uint32_t ReadU32(const Bytes& b, std::size_t at)
+{
+    std::uint32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+void WriteU32(Bytes& b, std::size_t at, std::uint32_t v)
+{
+    std::memcpy(b.data() + at, &v, 4);
+}
+
+std::uint16_t ReadU16(const Bytes& b, std::size_t at)
+{
+    std::uint16_t v;
+    std::memcpy(&v, b.data() + at, 2);
+    return v;
+}
+
+void WriteU16(Bytes& b, std::size_t at, std::uint16_t v)
+{
+    std::memcpy(b.data() + at, &v, 2);
+}
+
+std::string Hex(std::uint64_t v)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    do
+    {
+        s.insert(s.begin(), digits[v & 15]);
+        v >>= 4;
+    } while (v);
+    return "0x" + s;
+}
+
+// A telling value near cur, or one of the fixed ones.
+std::uint32_t TellingNear(CRandom& rng, std::uint32_t cur, std::uint32_t room)
+{
+    switch (rng.Below(10))
+    {
+    case 0:
+        return cur + 1;
+    case 1:
+        return cur - 1;
+    case 2:
+        return cur + 4;
+    case 3:
+        return cur * 2;
+    case 4:
+        return cur / 2;
+    case 5:
+        return 0u - cur;
+    case 6:
+        return room;
+    case 7:
+        return room + 1;
+    default:
+        return Pick(rng, TELLING_U32);
+    }
+}
+
+// --- Texts ---------------------------------------------------------------------
+
+struct SPAN
+{
+    std::size_t at;
+    std::size_t len;
+};
+
+std::vector<SPAN> DigitRuns(const std::string& s)
+{
+    std::vector<SPAN> runs;
+    for (std::size_t i = 0; i < s.size();)
+    {
+        if (s[i] >= '0' && s[i] <= '9')
+        {
+            std::size_t j = i;
+            while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+                ++j;
+            runs.push_back({i, j - i});
+            i = j;
+        }
+        else
+            ++i;
+    }
+    return runs;
+}
+
+std::vector<SPAN> Lines(const std::string& s)
+{
+    std::vector<SPAN> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == '\n')
+        {
+            lines.push_back({start, i + 1 - start});
+            start = i + 1;
+        }
+    }
+    if (start < s.size())
+        lines.push_back({start, s.size() - start});
+    return lines;
+}
+
+std::vector<std::size_t> Positions(const std::string& s, char c)
+{
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] == c)
+            at.push_back(i);
+    return at;
+}
+
+// Quoted values holding commas: picture entries and the menu colours.
+std::vector<SPAN> FieldValues(const std::string& s)
+{
+    std::vector<SPAN> values;
+    const std::vector<std::size_t> quotes = Positions(s, '"');
+    for (std::size_t i = 0; i + 1 < quotes.size(); i += 2)
+    {
+        const SPAN v = {quotes[i] + 1, quotes[i + 1] - quotes[i] - 1};
+        if (s.compare(v.at, v.len, std::string(v.len, ' ')) != 0 &&
+            s.find(',', v.at) < v.at + v.len)
+            values.push_back(v);
+    }
+    return values;
+}
+
+// The first field of every picture entry of a main text.
+std::vector<std::string> PictureNames(const std::string& main)
+{
+    std::vector<std::string> names;
+    for (const SPAN& v : FieldValues(main))
+    {
+        const std::size_t comma = main.find(',', v.at);
+        if (comma > v.at && comma < v.at + v.len)
+            names.push_back(main.substr(v.at, comma - v.at));
+    }
+    return names;
+}
+
+// A picture entry of the main text, for keys that need one.
+std::string SomeEntry(CRandom& rng, const std::string& main)
+{
+    const std::vector<SPAN> values = FieldValues(main);
+    if (values.empty())
+        return "x,,,,,8,6,100,0,,0,0,0,0";
+    const SPAN& v = values[rng.Below(static_cast<std::uint32_t>(values.size()))];
+    return main.substr(v.at, v.len);
+}
+
+std::string SomeName(CRandom& rng, const std::vector<std::string>& names)
+{
+    if (names.empty() || rng.OneIn(6))
+        return rng.OneIn(2) ? "" : "nosuchpicture";
+    std::string name = names[rng.Below(static_cast<std::uint32_t>(names.size()))];
+    if (rng.OneIn(3))
+        for (char& c : name)
+            c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return name;
+}
+
+std::size_t SomePos(CRandom& rng, const std::string& s)
+{
+    return rng.Below(static_cast<std::uint32_t>(s.size() + 1));
+}
+
+std::size_t SomeLineStart(CRandom& rng, const std::string& s)
+{
+    const std::vector<SPAN> lines = Lines(s);
+    if (lines.empty())
+        return 0;
+    const std::uint32_t n = rng.Below(static_cast<std::uint32_t>(lines.size() + 1));
+    return n == lines.size() ? s.size() : lines[n].at;
+}
+
+// The line a key dictionary offers, filled in from the package itself.
+std::string KeyLine(CRandom& rng, bool bMenu, const std::string& main)
+{
+    if (!bMenu)
+    {
+        std::string key = Pick(rng, MAIN_KEYS);
+        if (key == "PicMain=" || key == "PicCap=" || key == "Pic=")
+            key += "\"" + SomeEntry(rng, main) + "\"";
+        return key + "\n";
+    }
+    if (rng.OneIn(3))
+    {
+        // A picture line of the item 32 submenu.
+        return "caption=\"" + SomeName(rng, PictureNames(main)) + "\"\n";
+    }
+    return std::string(Pick(rng, MENU_KEYS)) + "\n";
+}
+
+std::string MutateText(CRandom& rng, std::string& s, bool bMenu, const std::string& main)
+{
+    switch (rng.Below(12))
+    {
+    case 0:
+    case 1:
+    {
+        const std::vector<SPAN> runs = DigitRuns(s);
+        if (runs.empty())
+            break;
+        const SPAN& r = runs[rng.Below(static_cast<std::uint32_t>(runs.size()))];
+        const std::string value = Pick(rng, TELLING_NUMBERS);
+        s.replace(r.at, r.len, value);
+        return "number at " + std::to_string(r.at) + " -> \"" + value + "\"";
+    }
+    case 2:
+    case 3:
+    {
+        // One field of a picture entry or of the colours.
+        const std::vector<SPAN> values = FieldValues(s);
+        if (values.empty())
+            break;
+        const SPAN& v = values[rng.Below(static_cast<std::uint32_t>(values.size()))];
+        std::vector<SPAN> fields;
+        std::size_t start = v.at;
+        for (std::size_t i = v.at; i <= v.at + v.len; ++i)
+        {
+            if (i == v.at + v.len || s[i] == ',')
+            {
+                fields.push_back({start, i - start});
+                start = i + 1;
+            }
+        }
+        const std::uint32_t k = rng.Below(static_cast<std::uint32_t>(fields.size()));
+        std::string value;
+        switch (rng.Below(4))
+        {
+        case 0:
+            value = SomeName(rng, PictureNames(main));
+            break;
+        case 1:
+            value = rng.OneIn(2) ? "" : ",";
+            break;
+        default:
+            value = Pick(rng, TELLING_NUMBERS);
+            break;
+        }
+        s.replace(fields[k].at, fields[k].len, value);
+        return "field " + std::to_string(k + 1) + " of the value at " + std::to_string(v.at) +
+               " -> \"" + value + "\"";
+    }
+    case 4:
+    {
+        const std::vector<std::size_t> quotes = Positions(s, '"');
+        if (!quotes.empty() && rng.OneIn(2))
+        {
+            const std::size_t at = quotes[rng.Below(static_cast<std::uint32_t>(quotes.size()))];
+            s.erase(at, 1);
+            return "quote at " + std::to_string(at) + " removed";
+        }
+        const std::size_t at = SomePos(rng, s);
+        s.insert(at, 1, '"');
+        return "quote inserted at " + std::to_string(at);
+    }
+    case 5:
+    {
+        const std::vector<std::size_t> ends = Positions(s, '\n');
+        const std::uint32_t how = rng.Below(4);
+        if (!ends.empty() && how < 2)
+        {
+            const std::size_t at = ends[rng.Below(static_cast<std::uint32_t>(ends.size()))];
+            if (how == 0)
+                s.erase(at, 1);
+            else
+                s.insert(at, 1, '\r');
+            return std::string(how == 0 ? "line end at " : "carriage return before line end at ") +
+                   std::to_string(at) + (how == 0 ? " removed" : "");
+        }
+        if (how == 2 && !s.empty() && s.back() == '\n')
+        {
+            s.pop_back();
+            return "last line end removed";
+        }
+        const std::size_t at = SomePos(rng, s);
+        s.insert(at, 1, '\n');
+        return "line end inserted at " + std::to_string(at);
+    }
+    case 6:
+    {
+        const std::vector<SPAN> lines = Lines(s);
+        if (lines.empty())
+            break;
+        const SPAN& l = lines[rng.Below(static_cast<std::uint32_t>(lines.size()))];
+        std::string line = s.substr(l.at, l.len);
+        if (line.back() != '\n')
+            line += '\n';
+        switch (rng.Below(3))
+        {
+        case 0:
+        {
+            // Enough copies to pass the menu's 32 items or popups now and then.
+            const std::uint32_t n = rng.OneIn(3) ? 30 + rng.Below(40) : 1 + rng.Below(3);
+            std::string copies;
+            for (std::uint32_t i = 0; i < n; ++i)
+                copies += line;
+            s.insert(l.at, copies);
+            return "line at " + std::to_string(l.at) + " doubled " + std::to_string(n) + " times";
+        }
+        case 1:
+            s.erase(l.at, l.len);
+            return "line at " + std::to_string(l.at) + " removed";
+        default:
+        {
+            s.erase(l.at, l.len);
+            const std::size_t to = SomeLineStart(rng, s);
+            s.insert(to, line);
+            return "line at " + std::to_string(l.at) + " moved to " + std::to_string(to);
+        }
+        }
+    }
+    case 7:
+    case 8:
+    {
+        const std::size_t at = SomeLineStart(rng, s);
+        const std::string line = KeyLine(rng, bMenu, main);
+        s.insert(at, line);
+        return "line inserted at " + std::to_string(at) + ": " +
+               line.substr(0, std::min<std::size_t>(line.size() - 1, 60));
+    }
+    case 9:
+    {
+        const std::size_t at = SomePos(rng, s);
+        const char c = Pick(rng, TELLING_CHARS);
+        s.insert(at, 1, c);
+        return "byte " + Hex(static_cast<unsigned char>(c)) + " inserted at " + std::to_string(at);
+    }
+    case 10:
+    {
+        if (s.empty())
+            break;
+        const std::size_t at = rng.Below(static_cast<std::uint32_t>(s.size()));
+        if (rng.OneIn(3))
+        {
+            s.resize(at);
+            return "text cut at " + std::to_string(at);
+        }
+        const std::size_t n =
+            1 + rng.Below(static_cast<std::uint32_t>(std::min<std::size_t>(s.size() - at, 16)));
+        s.erase(at, n);
+        return std::to_string(n) + " bytes cut at " + std::to_string(at);
+    }
+    default:
+    {
+        // A long run inside a value or a caption.
+        const std::vector<std::size_t> quotes = Positions(s, '"');
+        const std::size_t at =
+            quotes.empty() ? SomePos(rng, s)
+                           : quotes[rng.Below(static_cast<std::uint32_t>(quotes.size()))] + 1;
+        const std::size_t n = rng.OneIn(4) ? 60000 + rng.Below(10000) : 200 + rng.Below(2000);
+        const char c = rng.OneIn(2) ? 'A' : Pick(rng, TELLING_CHARS);
+        s.insert(std::min(at, s.size()), n, c);
+        return std::to_string(n) + " bytes " + Hex(static_cast<unsigned char>(c)) +
+               " inserted at " + std::to_string(at);
+    }
+    }
+    // Nothing of that kind in the text: a byte flip still changes it.
+    if (s.empty())
+    {
+        s = KeyLine(rng, bMenu, main);
+        return "empty text given a line";
+    }
+    const std::size_t at = rng.Below(static_cast<std::uint32_t>(s.size()));
+    s[at] = static_cast<char>(s[at] ^ (1 << rng.Below(8)));
+    return "bit flipped at " + std::to_string(at);
+}
+
+// --- Pictures --------------------------------------------------------------------
+
+struct PICFIELD
+{
+    std::size_t at;
+    std::size_t width;
+    const char* name;
+};
+
+const PICFIELD PICTURE_FIELDS[] = {{AT_FILE_SIZE, 4, "bfSize"},
+                                   {AT_OFF_BITS, 4, "bfOffBits"},
+                                   {AT_HEADER_SIZE, 4, "biSize"},
+                                   {AT_WIDTH, 4, "biWidth"},
+                                   {AT_HEIGHT, 4, "biHeight"},
+                                   {AT_PLANES, 2, "biPlanes"},
+                                   {AT_BIT_COUNT, 2, "biBitCount"},
+                                   {AT_COMPRESSION, 4, "biCompression"},
+                                   {AT_SIZE_IMAGE, 4, "biSizeImage"},
+                                   {AT_CLR_USED, 4, "biClrUsed"},
+                                   {AT_CLR_IMPORTANT, 4, "biClrImportant"}};
+
+std::string MutatePictureHeader(CRandom& rng, Bytes& pic)
+{
+    // The fields that decide sizes come up more often than the rest.
+    static const std::uint32_t weights[] = {3, 3, 2, 3, 3, 1, 3, 2, 1, 2, 1};
+    std::uint32_t total = 0;
+    for (std::uint32_t w : weights)
+        total += w;
+    std::uint32_t r = rng.Below(total);
+    std::size_t k = 0;
+    while (r >= weights[k])
+        r -= weights[k++];
+    const PICFIELD& f = PICTURE_FIELDS[k];
+    if (pic.size() < f.at + f.width)
+    {
+        if (pic.empty())
+            return "empty picture left as it is";
+        pic.resize(f.at + f.width, 0);
+    }
+    const std::uint32_t size = static_cast<std::uint32_t>(pic.size());
+    if (f.width == 2)
+    {
+        const std::uint16_t cur = ReadU16(pic, f.at);
+        const std::uint16_t v = k == 6 && rng.Below(3) != 0
+                                    ? Pick(rng, TELLING_BITS)
+                                    : static_cast<std::uint16_t>(TellingNear(rng, cur, size));
+        WriteU16(pic, f.at, v);
+        return std::string(f.name) + " " + std::to_string(cur) + " -> " + std::to_string(v);
+    }
+    const std::uint32_t cur = ReadU32(pic, f.at);
+    std::uint32_t v;
+    if (k == 7 && rng.Below(2) == 0)
+        v = rng.Below(7); // BI_RGB to BI_PNG and one past
+    else if (k == 2 && rng.Below(2) == 0)
+        v = rng.OneIn(2) ? 12 : 40 + 4 * rng.Below(20);
+    else
+        v = TellingNear(rng, cur, size);
+    WriteU32(pic, f.at, v);
+    return std::string(f.name) + " " + Hex(cur) + " -> " + Hex(v);
+}
+
+// Unit bytes per run for the bit count a picture states.
+std::size_t RunUnit(const Bytes& pic)
+{
+    if (pic.size() < AT_BIT_COUNT + 2)
+        return 1;
+    switch (ReadU16(pic, AT_BIT_COUNT))
+    {
+    case 16:
+        return 2;
+    case 24:
+        return 3;
+    case 32:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// Where each run of the stream starts, following the decoder's reading.
+std::vector<std::size_t> RunStarts(const Bytes& pic, std::size_t from, std::size_t unit)
+{
+    std::vector<std::size_t> starts;
+    std::size_t i = from;
+    while (i < pic.size() && starts.size() < 100000)
+    {
+        starts.push_back(i);
+        if (pic[i++] == 0)
+        {
+            while (i < pic.size() && pic[i] == 0xFF)
+                ++i;
+            i += 2;
+        }
+        i += unit;
+    }
+    return starts;
+}
+
+std::string MutateRuns(CRandom& rng, Bytes& pic)
+{
+    if (pic.size() < AT_OFF_BITS + 4)
+        return "picture too short for a stream";
+    const std::size_t from = ReadU32(pic, AT_OFF_BITS);
+    if (from >= pic.size())
+    {
+        // The stream start is past the blob: give it some runs to find.
+        for (std::uint32_t i = 0; i < 8; ++i)
+            pic.push_back(static_cast<std::uint8_t>(rng.Below(256)));
+        return "8 bytes added to a picture whose stream starts past its end";
+    }
+    const std::size_t unit = RunUnit(pic);
+    const std::vector<std::size_t> starts = RunStarts(pic, from, unit);
+    const std::uint32_t nRun = rng.Below(static_cast<std::uint32_t>(starts.size()));
+    const std::size_t at = starts[nRun];
+    const std::size_t runEnd =
+        std::min(pic.size(), nRun + 1 < starts.size() ? starts[nRun + 1] : pic.size());
+    switch (rng.Below(7))
+    {
+    case 0:
+    {
+        static const std::uint8_t counts[] = {0, 1, 2, 0x7F, 0x80, 0xFE, 0xFF};
+        const std::uint8_t c = Pick(rng, counts);
+        pic[at] = c;
+        return "run count at " + std::to_string(at) + " -> " + std::to_string(c);
+    }
+    case 1:
+    {
+        // An extended count: 0, k bytes 0xFF, b1, b2.
+        Bytes run = {0};
+        const std::uint32_t k = rng.OneIn(3) ? rng.Below(600) : rng.Below(3);
+        run.insert(run.end(), k, 0xFF);
+        run.push_back(static_cast<std::uint8_t>(rng.OneIn(2) ? 0xFE : rng.Below(0xFF)));
+        run.push_back(static_cast<std::uint8_t>(rng.Below(256)));
+        for (std::size_t i = 0; i < unit; ++i)
+            run.push_back(static_cast<std::uint8_t>(rng.Below(256)));
+        pic.insert(pic.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+        return "extended run with " + std::to_string(k) + " bytes 0xFF inserted at " +
+               std::to_string(at);
+    }
+    case 2:
+    {
+        const Bytes run(pic.begin() + static_cast<std::ptrdiff_t>(at),
+                        pic.begin() + static_cast<std::ptrdiff_t>(runEnd));
+        const std::uint32_t n = rng.OneIn(4) ? 200 + rng.Below(2000) : 1 + rng.Below(8);
+        for (std::uint32_t i = 0; i < n; ++i)
+            pic.insert(pic.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+        return "run at " + std::to_string(at) + " repeated " + std::to_string(n) + " times";
+    }
+    case 3:
+    {
+        // The stream ends inside a run: in its count or its unit.
+        const std::size_t cut =
+            std::min(pic.size(), at + 1 + rng.Below(static_cast<std::uint32_t>(unit + 1)));
+        pic.resize(cut);
+        return "stream cut at " + std::to_string(cut);
+    }
+    case 4:
+    {
+        // An extended count that ends the stream.
+        pic.resize(at);
+        pic.push_back(0);
+        const std::uint32_t k = rng.Below(3);
+        pic.insert(pic.end(), k, 0xFF);
+        if (rng.OneIn(2))
+            pic.push_back(1);
+        return "stream ends in an extended count at " + std::to_string(at);
+    }
+    case 5:
+    {
+        const std::size_t n = 1 + rng.Below(static_cast<std::uint32_t>(unit + 2));
+        for (std::size_t i = 0; i < n && at + i < pic.size(); ++i)
+            pic[at + i] = static_cast<std::uint8_t>(rng.Below(256));
+        return std::to_string(n) + " stream bytes at " + std::to_string(at) + " set at random";
+    }
+    default:
+    {
+        if (pic.size() <= from + 1)
+            break;
+        const std::size_t cut = from + rng.Below(static_cast<std::uint32_t>(pic.size() - from));
+        pic.resize(cut);
+        return "stream cut to " + std::to_string(cut - from) + " bytes";
+    }
+    }
+    pic.resize(from);
+    return "stream removed";
+}
+
+// --- Shapes ----------------------------------------------------------------------
+
+std::string MutateShape(CRandom& rng, Bytes& shape)
+{
+    if (shape.size() < 4)
+    {
+        shape.resize(4 + rng.Below(40), 0);
+        WriteU32(shape, 0, Pick(rng, TELLING_U32));
+        return "short shape given a total";
+    }
+    const std::uint32_t total = ReadU32(shape, 0);
+    // The count words the builder would read, and the rectangles after them.
+    std::vector<std::size_t> counts;
+    std::vector<std::size_t> rects;
+    std::size_t at = 4;
+    std::uint32_t left = total;
+    while (at + 4 <= shape.size() && counts.size() < 4096)
+    {
+        const std::uint32_t n = ReadU32(shape, at);
+        counts.push_back(at);
+        if (n > left || (shape.size() - at - 4) / 16 < n)
+            break;
+        for (std::uint32_t i = 0; i < n && rects.size() < 4096; ++i)
+            rects.push_back(at + 4 + 16 * i);
+        left -= n;
+        at += 4 + 16 * std::size_t(n);
+    }
+    switch (rng.Below(6))
+    {
+    case 0:
+    case 1:
+    {
+        const std::uint32_t v = TellingNear(rng, total, total);
+        WriteU32(shape, 0, v);
+        return "shape total " + std::to_string(total) + " -> " + Hex(v);
+    }
+    case 2:
+    {
+        if (counts.empty())
+            break;
+        const std::size_t c = counts[rng.Below(static_cast<std::uint32_t>(counts.size()))];
+        const std::uint32_t cur = ReadU32(shape, c);
+        const std::uint32_t v = rng.OneIn(2) ? left + rng.Below(2) : TellingNear(rng, cur, total);
+        WriteU32(shape, c, v);
+        return "frame count at " + std::to_string(c) + " " + std::to_string(cur) + " -> " + Hex(v);
+    }
+    case 3:
+    {
+        if (rects.empty())
+            break;
+        const std::size_t r =
+            rects[rng.Below(static_cast<std::uint32_t>(rects.size()))] + 4 * rng.Below(4);
+        static const std::uint32_t coords[] = {0,          0xFFFFFFFF, 0x80000000, 0x7FFFFFFF,
+                                               0xFFFF8000, 0x8000,     10000,      1};
+        const std::uint32_t v = Pick(rng, coords);
+        WriteU32(shape, r, v);
+        return "rectangle coordinate at " + std::to_string(r) + " -> " + Hex(v);
+    }
+    case 4:
+    {
+        const std::size_t cut =
+            rng.OneIn(3) ? rng.Below(4) : rng.Below(static_cast<std::uint32_t>(shape.size()));
+        shape.resize(cut);
+        return "shape cut to " + std::to_string(cut) + " bytes";
+    }
+    default:
+        break;
+    }
+    const std::uint32_t n = 1 + rng.Below(64);
+    for (std::uint32_t i = 0; i < n; ++i)
+        shape.push_back(static_cast<std::uint8_t>(rng.Below(256)));
+    return std::to_string(n) + " bytes added to the shape";
+}
+
+// --- Entries ---------------------------------------------------------------------
+
+std::string MutateEntries(CRandom& rng, std::vector<SKINENTRY>& entries,
+                          const std::vector<SKINENTRY>& others)
+{
+    const std::uint32_t n = static_cast<std::uint32_t>(entries.size());
+    const std::uint32_t k = rng.Below(n);
+    switch (n == 0 ? 0 : rng.Below(8))
+    {
+    case 0:
+        entries.push_back(SKINENTRY());
+        return "empty entry added";
+    case 1:
+    {
+        const std::uint32_t copies = rng.OneIn(4) ? 10 + rng.Below(40) : 1;
+        for (std::uint32_t i = 0; i < copies; ++i)
+            entries.insert(entries.begin() + k, entries[k]);
+        return "entry " + std::to_string(k) + " doubled " + std::to_string(copies) + " times";
+    }
+    case 2:
+        entries.erase(entries.begin() + k);
+        return "entry " + std::to_string(k) + " removed";
+    case 3:
+    {
+        const std::uint32_t j = rng.Below(n);
+        std::swap(entries[k], entries[j]);
+        return "entries " + std::to_string(k) + " and " + std::to_string(j) + " swapped";
+    }
+    case 4:
+        std::swap(entries[k].picture, entries[k].shape);
+        return "picture and shape of entry " + std::to_string(k) + " swapped";
+    case 5:
+        if (rng.OneIn(2))
+        {
+            entries[k].picture.clear();
+            return "picture of entry " + std::to_string(k) + " emptied";
+        }
+        entries[k].shape.clear();
+        return "shape of entry " + std::to_string(k) + " emptied";
+    default:
+    {
+        // A picture or shape of another seed: other sizes and bit counts.
+        if (others.empty())
+            break;
+        const SKINENTRY& other = others[rng.Below(static_cast<std::uint32_t>(others.size()))];
+        if (rng.OneIn(2))
+            entries[k].picture = other.picture;
+        else
+            entries[k].shape = other.shape;
+        return "part of entry " + std::to_string(k) + " taken from another seed";
+    }
+    }
+    entries.erase(entries.begin() + k);
+    return "entry " + std::to_string(k) + " removed";
+}
+
+// --- Bytes -----------------------------------------------------------------------
+
+struct WORDFIELD
+{
+    std::size_t at; // from the start of the package
+    std::string name;
+    std::uint32_t room; // a telling value for this field: what is there to point at or count
+};
+
+std::string SetWord(CRandom& rng, Bytes& bytes, const WORDFIELD& f)
+{
+    if (f.at + 4 > bytes.size())
+        return f.name + " lies past the end";
+    const std::uint32_t cur = ReadU32(bytes, f.at);
+    const std::uint32_t v = TellingNear(rng, cur, f.room);
+    WriteU32(bytes, f.at, v);
+    return f.name + " " + Hex(cur) + " -> " + Hex(v);
+}
+
+std::string FlipBits(CRandom& rng, Bytes& bytes)
+{
+    if (bytes.empty())
+        return "nothing to flip";
+    const std::uint32_t n = 1 + rng.Below(8);
+    std::string s = std::to_string(n) + " bits flipped at";
+    for (std::uint32_t i = 0; i < n; ++i)
+    {
+        const std::size_t at = rng.Below(static_cast<std::uint32_t>(bytes.size()));
+        bytes[at] = static_cast<std::uint8_t>(bytes[at] ^ (1u << rng.Below(8)));
+        s += " " + std::to_string(at);
+    }
+    return s;
+}
+
+std::string InsertBytes(CRandom& rng, Bytes& bytes)
+{
+    const std::size_t at = rng.Below(static_cast<std::uint32_t>(bytes.size() + 1));
+    const std::uint32_t n = 1 + rng.Below(rng.OneIn(4) ? 256 : 8);
+    Bytes ins(n);
+    const std::uint8_t fill = static_cast<std::uint8_t>(rng.Below(256));
+    const bool bSame = rng.OneIn(2);
+    for (std::uint8_t& b : ins)
+        b = bSame ? fill : static_cast<std::uint8_t>(rng.Below(256));
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), ins.begin(), ins.end());
+    return std::to_string(n) + " bytes inserted at " + std::to_string(at);
+}
+
+std::string CutBytes(CRandom& rng, Bytes& bytes)
+{
+    if (bytes.empty())
+        return "nothing to cut";
+    const std::size_t at = rng.Below(static_cast<std::uint32_t>(bytes.size()));
+    if (rng.OneIn(3))
+    {
+        bytes.resize(at);
+        return "package cut at " + std::to_string(at);
+    }
+    const std::size_t n = 1 + rng.Below(static_cast<std::uint32_t>(std::min<std::size_t>(
+                                  bytes.size() - at, rng.OneIn(4) ? 4096 : 16)));
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
+    return std::to_string(n) + " bytes cut at " + std::to_string(at);
+}
+
+bool IsPartStep(MUTATIONSTEP s)
+{
+    return s < STEP_HEADER_FIELD;
+}
+
+} // namespace
+
+bool ParsePackage(const Bytes& package, SKINPACKAGE& pkg, SKINHEADER& header, std::uint32_t base)
+{
+    pkg = SKINPACKAGE();
+    header = SKINHEADER();
+    if (package.size() < SKIN_HEADER_SIZE)
+        return false;
+    header.dwMainConfOffset = ReadU32(package, 0);
+    header.dwMainConfLen = ReadU32(package, 4);
+    header.dwMenuConfOffset = ReadU32(package, 8);
+    header.dwMenuConfLen = ReadU32(package, 12);
+    header.dwEntryTableOffset = ReadU32(package, 16);
+    header.dwEntryNum = ReadU32(package, 20);
+    std::memcpy(header.abReserved.data(), package.data() + 24, header.abReserved.size());
+
+    const std::uint64_t size = package.size();
+    // The part at an absolute offset, as a position in the bytes.
+    auto inside = [&](std::uint32_t offset, std::uint64_t len, std::uint64_t& at)
+    {
+        if (offset < base)
+            return false;
+        at = offset - base;
+        return at <= size && len <= size - at;
+    };
+    std::uint64_t at = 0;
+    if (!inside(header.dwMainConfOffset, header.dwMainConfLen, at))
+        return false;
+    pkg.strMainConf.assign(reinterpret_cast<const char*>(package.data() + at),
+                           header.dwMainConfLen);
+    if (header.dwMenuConfLen != 0)
+    {
+        if (!inside(header.dwMenuConfOffset, header.dwMenuConfLen, at))
+            return false;
+        pkg.strMenuConf.assign(reinterpret_cast<const char*>(package.data() + at),
+                               header.dwMenuConfLen);
+    }
+    if (!inside(header.dwEntryTableOffset, 0, at))
+        return false;
+    for (std::uint32_t k = 0; k < header.dwEntryNum; ++k)
+    {
+        SKINENTRY entry;
+        for (Bytes* blob : {&entry.picture, &entry.shape})
+        {
+            if (size - at < 4)
+                return false;
+            const std::uint32_t len = ReadU32(package, static_cast<std::size_t>(at));
+            at += 4;
+            if (size - at < len)
+                return false;
+            blob->assign(package.begin() + static_cast<std::ptrdiff_t>(at),
+                         package.begin() + static_cast<std::ptrdiff_t>(at + len));
+            at += len;
+        }
+        pkg.entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+CPackageMutator::CPackageMutator(std::vector<Bytes> seedBytes)
+{
+    for (Bytes& b : seedBytes)
+    {
+        SEED s;
+        s.bytes = std::move(b);
+        s.bParsed = ParsePackage(s.bytes, s.pkg, s.header);
+        if (s.bParsed)
+        {
+            // Laid out as LayOutPackage lays it out, so that its length words
+            // are where the byte steps look for them.
+            PACKAGELAYOUT layout = LayOutPackage(s.pkg);
+            layout.header.abReserved = s.header.abReserved;
+            s.header = layout.header;
+            s.bytes = BuildPackageWithHeader(s.pkg, s.header);
+        }
+        seeds.push_back(std::move(s));
+    }
+}
+
+MUTANT CPackageMutator::Make(std::uint64_t runSeed, std::uint64_t index) const
+{
+    if (index < seeds.size())
+        return MUTANT{seeds[index].bytes, static_cast<std::size_t>(index), "seed unchanged\n"};
+
+    CRandom rng(runSeed ^ (index * 0xD1B54A32D192ED03ULL));
+    rng.Next();
+    const std::size_t nSeed = rng.Below(static_cast<std::uint32_t>(seeds.size()));
+
+    // Mostly one or two steps: most of what a reader refuses it refuses at
+    // the first wrong field, and a single change says best which one it was.
+    static const std::uint32_t partCounts[] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 1,
+                                               2, 2, 2, 2, 2, 3, 3, 3, 4, 6};
+    static const std::uint32_t byteCounts[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                               1, 1, 1, 1, 1, 1, 2, 2, 2, 3};
+    std::uint32_t nParts = seeds[nSeed].bParsed ? Pick(rng, partCounts) : 0;
+    std::uint32_t nBytes = Pick(rng, byteCounts);
+    if (nParts + nBytes == 0)
+        (seeds[nSeed].bParsed ? nParts : nBytes) = 1;
+
+    // The parts of a package, weighted by how much each one holds.
+    static const MUTATIONSTEP partSteps[] = {
+        STEP_MAIN_TEXT,    STEP_MAIN_TEXT,      STEP_MAIN_TEXT,      STEP_MENU_TEXT,
+        STEP_MENU_TEXT,    STEP_PICTURE_HEADER, STEP_PICTURE_HEADER, STEP_PICTURE_HEADER,
+        STEP_PICTURE_RUNS, STEP_PICTURE_RUNS,   STEP_PICTURE_RUNS,   STEP_SHAPE,
+        STEP_SHAPE,        STEP_ENTRIES};
+    static const MUTATIONSTEP byteSteps[] = {STEP_HEADER_FIELD, STEP_HEADER_FIELD, STEP_LENGTH_WORD,
+                                             STEP_LENGTH_WORD,  STEP_LENGTH_WORD,  STEP_BYTE_FLIP,
+                                             STEP_BYTE_FLIP,    STEP_BYTE_INSERT,  STEP_BYTE_CUT};
+    std::vector<MUTATIONSTEP> steps;
+    for (std::uint32_t i = 0; i < nParts; ++i)
+        steps.push_back(Pick(rng, partSteps));
+    for (std::uint32_t i = 0; i < nBytes; ++i)
+        steps.push_back(Pick(rng, byteSteps));
+    return MakeWith(rng, nSeed, steps);
+}
+
+MUTANT CPackageMutator::MakeWith(CRandom& rng, std::size_t nSeed,
+                                 const std::vector<MUTATIONSTEP>& stepList) const
+{
+    const SEED& seed = seeds[nSeed];
+    MUTANT m{seed.bytes, nSeed, ""};
+    std::vector<MUTATIONSTEP> steps = stepList;
+    // Part steps need the parts: they come first and the package is laid out
+    // after them; byte steps that aim at a field come before those that move
+    // bytes about.
+    std::stable_sort(steps.begin(), steps.end());
+
+    SKINPACKAGE pkg = seed.pkg;
+    SKINHEADER header = seed.header;
+    std::vector<SKINENTRY> others;
+    for (const SEED& s : seeds)
+        if (&s != &seed)
+            others.insert(others.end(), s.pkg.entries.begin(), s.pkg.entries.end());
+
+    bool bParts = false;
+    for (MUTATIONSTEP step : steps)
+    {
+        if (!IsPartStep(step) || !seed.bParsed)
+            continue;
+        bParts = true;
+        std::string what;
+        const std::uint32_t n = static_cast<std::uint32_t>(pkg.entries.size());
+        const std::uint32_t k = rng.Below(n);
+        switch (step)
+        {
+        case STEP_MAIN_TEXT:
+            what = "main text: " + MutateText(rng, pkg.strMainConf, false, pkg.strMainConf);
+            break;
+        case STEP_MENU_TEXT:
+            what = "menu text: " + MutateText(rng, pkg.strMenuConf, true, pkg.strMainConf);
+            break;
+        case STEP_PICTURE_HEADER:
+            what = n ? "picture " + std::to_string(k) + ": " +
+                           MutatePictureHeader(rng, pkg.entries[k].picture)
+                     : "no picture";
+            break;
+        case STEP_PICTURE_RUNS:
+            what =
+                n ? "picture " + std::to_string(k) + ": " + MutateRuns(rng, pkg.entries[k].picture)
+                  : "no picture";
+            break;
+        case STEP_SHAPE:
+            what = n ? "shape " + std::to_string(k) + ": " + MutateShape(rng, pkg.entries[k].shape)
+                     : "no shape";
+            break;
+        default:
+            what = MutateEntries(rng, pkg.entries, others);
+            break;
+        }
+        m.strSteps += what + "\n";
+    }
+
+    PACKAGELAYOUT layout;
+    if (seed.bParsed)
+        layout = LayOutPackage(pkg);
+    if (bParts)
+    {
+        // The reserved bytes go along as the seed had them.
+        layout.header.abReserved = header.abReserved;
+        m.package = BuildPackageWithHeader(pkg, layout.header);
+    }
+
+    const std::uint32_t end = static_cast<std::uint32_t>(SKIN_PACKAGE_OFFSET + m.package.size());
+    for (MUTATIONSTEP step : steps)
+    {
+        if (IsPartStep(step) && seed.bParsed)
+            continue;
+        std::string what;
+        switch (step)
+        {
+        case STEP_HEADER_FIELD:
+        {
+            static const char* const names[] = {"dwMainConfOffset",   "dwMainConfLen",
+                                                "dwMenuConfOffset",   "dwMenuConfLen",
+                                                "dwEntryTableOffset", "dwEntryNum"};
+            const std::uint32_t f = rng.Below(6);
+            const std::uint32_t room = f % 2 == 0 ? end : end - SKIN_PACKAGE_OFFSET;
+            what = SetWord(rng, m.package, WORDFIELD{4 * std::size_t(f), names[f], room});
+            break;
+        }
+        case STEP_LENGTH_WORD:
+        {
+            const std::size_t n = layout.picLenOffsets.size();
+            if (n == 0)
+            {
+                what = FlipBits(rng, m.package);
+                break;
+            }
+            const std::uint32_t k = rng.Below(static_cast<std::uint32_t>(n));
+            const bool bShape = rng.OneIn(2);
+            const std::uint32_t at = bShape ? layout.shapeLenOffsets[k] : layout.picLenOffsets[k];
+            what = SetWord(rng, m.package,
+                           WORDFIELD{at - SKIN_PACKAGE_OFFSET,
+                                     std::string(bShape ? "shape" : "picture") +
+                                         " length of entry " + std::to_string(k),
+                                     end - at - 4});
+            break;
+        }
+        case STEP_BYTE_FLIP:
+            what = FlipBits(rng, m.package);
+            break;
+        case STEP_BYTE_INSERT:
+            what = InsertBytes(rng, m.package);
+            break;
+        case STEP_BYTE_CUT:
+            what = CutBytes(rng, m.package);
+            break;
+        default:
+            // A part step on a seed whose parts cannot be found.
+            what = FlipBits(rng, m.package);
+            break;
+        }
+        m.strSteps += what + "\n";
+    }
+    return m;
+}
+
+} // namespace skinkit
