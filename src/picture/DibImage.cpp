@@ -109,7 +109,9 @@ ULONGLONG InfoSize(const BYTE* pImage, ULONGLONG ullHeader, WORD* pBitCount)
 
 // True when the headers in the first dwHeaderBytes bytes at pImage describe
 // an image of dwImageSize bytes whose every part drawing reads lies inside
-// it. The header itself must lie before the pixel rows, inside those bytes.
+// it. The header itself must lie before the pixel rows, inside those bytes,
+// and so must its colour table: a frame cut from a strip takes the strip's
+// first bfOffBits bytes as all of its headers.
 // *pullUsed receives how many bytes from the start drawing reads.
 bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize, ULONGLONG* pullUsed)
 {
@@ -125,7 +127,7 @@ bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize, ULON
 
     WORD wBits = 0;
     const ULONGLONG ullInfo = InfoSize(pImage, ullHeader, &wBits);
-    if (ullInfo == 0 || FILE_HEADER_SIZE + ullInfo > dwImageSize)
+    if (ullInfo == 0 || FILE_HEADER_SIZE + ullInfo > dwOffBits)
         return false;
 
     LONGLONG llWidth, llHeight;

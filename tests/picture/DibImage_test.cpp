@@ -210,6 +210,7 @@ const HOSTILECASE HOSTILE_CASES[] = {
     {"rows announced beyond bfSize", true, [](Bytes& b) { PatchU32(b, AT_HEIGHT, 3); }},
     {"height of -2^31", true, [](Bytes& b) { PatchU32(b, AT_HEIGHT, 0x80000000); }},
     {"colour table beyond bfSize", true, [](Bytes& b) { PatchU32(b, AT_CLR_USED, 0); }},
+    {"colour table running into the rows", true, [](Bytes& b) { PatchU32(b, AT_CLR_USED, 3); }},
     {"header larger than bfOffBits", true, [](Bytes& b) { PatchU32(b, AT_HEADER_SIZE, 100); }},
     {"header size that wraps", true, [](Bytes& b) { PatchU32(b, AT_HEADER_SIZE, 0xFFFFFFF8); }},
     {"negative width", true, [](Bytes& b) { PatchU32(b, AT_WIDTH, 0xFFFFFFFC); }},
