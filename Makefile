@@ -1,10 +1,15 @@
 # make test: install what is missing, build, run every test.
 # make demo: install what is missing, build, play the demo character.
+# make fuzz: build, then feed the player hostile characters for FUZZ_MINUTES.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TOOLCHAIN := cmake/i686-w64-mingw32.cmake
 
-.PHONY: all deps configure build host test demo clean
+FUZZ_MINUTES ?= 10
+FUZZ_JOBS ?= 1
+FUZZ_SEED ?= random
+
+.PHONY: all deps configure build host test demo fuzz clean
 
 all: build
 
@@ -30,6 +35,11 @@ test: build host
 # are in skins/demo already.
 demo: build
 	bash scripts/demo.sh $(BUILD)
+
+# A random seed, printed first; findings and their replay commands go to
+# $(BUILD)/fuzz/findings.
+fuzz: build
+	bash scripts/fuzz.sh $(BUILD) $(FUZZ_MINUTES) $(FUZZ_JOBS) $(FUZZ_SEED)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs the fuzz driver of a built tree for a while. JOBS shards run side by
+# side, each on a processor and a Wine prefix of its own (a Wine server call
+# is fast only on the processor of its server), all with one seed: random
+# unless given, and printed first. Every finding goes to BUILD/fuzz/findings
+# with its outcome and the command that replays it; the addresses of
+# crashes and fatal guards are named at the end.
+#
+#   fuzz.sh [BUILD] [MINUTES] [JOBS] [SEED]
+set -u
+build=${1:-build}
+minutes=${2:-10}
+jobs=${3:-1}
+seed=${4:-random}
+here=$(cd "$(dirname "$0")" && pwd)
+
+driver=$build/tests/fuzz/fuzz_driver.exe
+if [ ! -f "$driver" ]; then
+    echo "fuzz: $driver is missing; build the tree first" >&2
+    exit 2
+fi
+out=$(cd "$build" && pwd)/fuzz
+mkdir -p "$out/findings" "$out/bin"
+# A copy runs, so the tree may be rebuilt meanwhile; the replay commands and
+# the addresses refer to it.
+cp "$driver" "$out/bin/fuzz_driver.exe"
+if [ "$seed" = random ]; then
+    seed=0x$(od -An -N8 -tx8 /dev/urandom | tr -d ' \n')
+fi
+echo "fuzz: seed $seed, $minutes minutes, $jobs shard(s); findings in $out/findings"
+
+. "$here/xvfb.sh"
+trap stop_xvfb EXIT
+[ -n "${DISPLAY:-}" ] || start_xvfb || exit 3
+
+cpus=$(nproc 2>/dev/null || echo 1)
+limit=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 + 600 }')
+pids=()
+for ((k = 0; k < jobs; k++)); do
+    prefix=$out/wineprefix
+    [ "$k" = 0 ] || prefix=$out/wineprefix-$k
+    cpu=$(( (cpus - 1 - k) % cpus ))
+    ZUVEL_WINEPREFIX=$prefix taskset -c "$cpu" "$here/wine-run.sh" --timeout "$limit" \
+        "$out/bin/fuzz_driver.exe" --seed "$seed" --minutes "$minutes" --shard "$k/$jobs" \
+        --findings "Z:$out/findings" > "$out/shard-$k.log" 2>&1 &
+    pids+=($!)
+done
+rc=0
+for pid in "${pids[@]}"; do
+    wait "$pid" || rc=1
+done
+
+cat "$out"/shard-*.log | tr -d '\r' | grep -v '^X connection' > "$out/last-run.log"
+grep -E ' at input |replay:|the demo' "$out/last-run.log"
+# The shards' figures, added up.
+awk '
+    / inputs \([0-9]/ { for (i = 1; i <= NF; ++i) if ($(i + 1) == "inputs") { n += $i; break } }
+    / in [0-9.]+ s / { for (i = 1; i <= NF; ++i) if ($i == "in") { s = $(i + 1) > s ? $(i + 1) : s; break } }
+    /^fuzz: played / {
+        gsub(/,|;/, "")
+        p += $3; r += $5; f += $11; x += $NF
+    }
+    END {
+        printf "fuzz: %d inputs in %.0f s, %.0f a minute: played %d, refused %d, ended by a fatal guard %d; findings %d\n",
+               n, s, (s > 0 ? n * 60 / s : 0), p, r, f, x
+    }' "$out/last-run.log"
+grep -h 'fatal guard called from' "$out/last-run.log" | sort -u
+python3 "$here/../tests/fuzz/symbolize.py" "$out/bin/fuzz_driver.exe" < "$out/last-run.log"
+exit "$rc"

@@ -1,0 +1,855 @@
+// fuzz_driver: proves on one input after another that any bytes after the
+// package offset either play as a character or end the player silently.
+//
+//   fuzz_driver [--seed N|random] [--count N | --minutes M] [--jobs N]
+//               [--shard K/N] [--findings DIR] [--watchdog SECONDS] [--no-demo]
+//               [--inject crash|fatal|alert|hang|leak@INPUT]...
+//   fuzz_driver --replay FILE [--repeat N]   one input (a package or a whole
+//                                            character exe), timed when repeated
+//   fuzz_driver --write-seeds DIR            the seed packages, one file each
+//
+// The parent makes no input run itself: it starts child processes, each of
+// which runs a share of the inputs in-process and says through shared memory
+// which one it is on. A fatal guard ends a child, as it would end the
+// player; the parent notes it and starts a new child at the next input, so
+// one input never ends the run. A crash, a box, a hang (the parent's
+// watchdog), a leak or a broken rule is a finding: its input is written to
+// the findings folder with its outcome and the command that replays it. The
+// exit code is 1 when anything was found.
+#include "FuzzGuards.h"
+#include "FuzzLoad.h"
+#include "FuzzSeeds.h"
+#include "FuzzShared.h"
+
+#include "Guard.h"
+#include "Mutator.h"
+#include "PackageWriter.h"
+
+#include "memory/Mem.h"
+#include "shell/Application.h"
+
+#include <algorithm>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace
+{
+
+using fuzz::FUZZSHARED;
+using fuzz::OUTCOME;
+using skinkit::Bytes;
+
+const DWORD DEFAULT_COUNT = 2000;
+const DWORD DEFAULT_WATCHDOG_S = 20;
+const DWORD POLL_MS = 20;
+// What a child may take to start before its first input, at most.
+const DWORD PROBE_START_MS = 30000;
+// Inputs of fatal guards kept for a look: they are allowed, but worth seeing.
+const int FATAL_KEPT = 20;
+
+struct OPTIONS
+{
+    bool bChild = false;
+    std::string strReplay;
+    ULONG nRepeat = 1; // a replay run this many times, timed
+    std::string strWriteSeeds;
+    unsigned long long ullSeed = 1;
+    bool bRandomSeed = false;
+    ULONG nCount = DEFAULT_COUNT;
+    double dMinutes = 0;
+    ULONG nJobs = 1;
+    // Runs side by side as shard nShard of nShards: inputs nShard,
+    // nShard + nShards, ... are this run's.
+    ULONG nShard = 0, nShards = 1;
+    std::string strFindings;
+    DWORD dwWatchdogS = DEFAULT_WATCHDOG_S;
+    bool bDemo = true;
+    std::string strPlayer = ZUVEL_PLAYER_EXE;
+    std::string strDemoSkin = ZUVEL_DEMO_SKIN;
+    std::string strRegressions = ZUVEL_FUZZ_REGRESSIONS;
+    // Given to children by the parent.
+    std::string strWork;
+    std::string strDemoPackage;
+    ULONG_PTR uMap = 0;
+    ULONG nFrom = 0, nTo = 0, nStep = 1, nLane = 0;
+    // Faults put in on purpose: kind and input, for the test of the oracles.
+    std::vector<std::pair<fuzz::CLoadBench::INJECT, ULONG>> injects;
+    std::string strInjectArgs;
+};
+
+bool ParseInject(const std::string& v, OPTIONS& o)
+{
+    static const char* const kinds[] = {"", "crash", "fatal", "alert", "hang", "leak"};
+    const std::string::size_type at = v.find('@');
+    for (int k = 1; k < 6 && at != std::string::npos; ++k)
+        if (v.compare(0, at, kinds[k]) == 0)
+        {
+            o.injects.push_back(
+                {fuzz::CLoadBench::INJECT(k), strtoul(v.c_str() + at + 1, nullptr, 0)});
+            o.strInjectArgs += " --inject " + v;
+            return true;
+        }
+    return false;
+}
+
+bool ReadFileBytes(const std::string& strPath, Bytes& out)
+{
+    out.clear();
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD dwSize = GetFileSize(h, nullptr);
+    out.resize(dwSize);
+    DWORD dwRead = 0;
+    const BOOL bOk = dwSize == 0 || ReadFile(h, out.data(), dwSize, &dwRead, nullptr);
+    CloseHandle(h);
+    return bOk && dwRead == dwSize;
+}
+
+bool WriteFileBytes(const std::string& strPath, const Bytes& data)
+{
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD dwWritten = 0;
+    const BOOL bOk =
+        data.empty() || WriteFile(h, data.data(), DWORD(data.size()), &dwWritten, nullptr);
+    CloseHandle(h);
+    return bOk && dwWritten == data.size();
+}
+
+bool WriteFileText(const std::string& strPath, const std::string& strText)
+{
+    return WriteFileBytes(strPath, Bytes(strText.begin(), strText.end()));
+}
+
+// A whole character exe stands for the package after its player.
+Bytes PackageOf(const Bytes& file)
+{
+    if (file.size() > skinkit::SKIN_PACKAGE_OFFSET && file[0] == 'M' && file[1] == 'Z')
+        return Bytes(file.begin() + skinkit::SKIN_PACKAGE_OFFSET, file.end());
+    return file;
+}
+
+// The folder and every missing one above it.
+bool MakeFolders(const std::string& strDir)
+{
+    for (std::string::size_type at = strDir.find_first_of("\\/", 3); at != std::string::npos;
+         at = strDir.find_first_of("\\/", at + 1))
+        CreateDirectoryA(strDir.substr(0, at).c_str(), nullptr);
+    CreateDirectoryA(strDir.c_str(), nullptr);
+    const DWORD dwAttr = GetFileAttributesA(strDir.c_str());
+    return dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::string> FilesIn(const std::string& strDir)
+{
+    std::vector<std::string> files;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((strDir + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return files;
+    do
+    {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && fd.cFileName[0] != '.')
+            files.push_back(strDir + "\\" + fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string Hex64(unsigned long long v)
+{
+    std::string s;
+    do
+    {
+        s.insert(s.begin(), "0123456789abcdef"[v & 15]);
+        v >>= 4;
+    } while (v);
+    return s;
+}
+
+// A Windows path of the Z: drive as the Unix path it stands for.
+std::string UnixPath(std::string s)
+{
+    if (s.size() >= 2 && (s[0] == 'Z' || s[0] == 'z') && s[1] == ':')
+        s.erase(0, 2);
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+std::string OwnPathA()
+{
+    char sz[MAX_PATH * 2];
+    const DWORD n = GetModuleFileNameA(nullptr, sz, sizeof sz);
+    return std::string(sz, n);
+}
+
+// --- The inputs ------------------------------------------------------------------
+
+// The regression cases first, then the seeds unchanged, then the mutants.
+class CCorpus
+{
+public:
+    CCorpus(const OPTIONS& o, std::vector<Bytes> seeds, std::vector<std::string> seedNames)
+        : ullSeed(o.ullSeed), names(std::move(seedNames)), mutator(std::move(seeds))
+    {
+        for (const std::string& f : FilesIn(o.strRegressions))
+        {
+            const std::string strExt = f.size() > 4 ? f.substr(f.size() - 4) : std::string();
+            Bytes b;
+            if ((strExt == ".pkg" || strExt == ".exe") && ReadFileBytes(f, b))
+            {
+                regressionFiles.push_back(f);
+                regressions.push_back(PackageOf(b));
+            }
+        }
+    }
+
+    ULONG Regressions() const { return ULONG(regressions.size()); }
+    ULONG Fixed() const { return ULONG(regressions.size() + mutator.SeedCount()); }
+
+    Bytes Input(ULONG i, std::string* pWhat) const
+    {
+        if (i < regressions.size())
+        {
+            if (pWhat)
+                *pWhat = "regression case " + regressionFiles[i] + "\n";
+            return regressions[i];
+        }
+        skinkit::MUTANT m = mutator.Make(ullSeed, i - regressions.size());
+        if (pWhat)
+            *pWhat = "seed \"" + names[m.nSeed] + "\", then:\n" + m.strSteps;
+        return m.package;
+    }
+
+private:
+    unsigned long long ullSeed;
+    std::vector<std::string> names;
+    skinkit::CPackageMutator mutator;
+    std::vector<std::string> regressionFiles;
+    std::vector<Bytes> regressions;
+};
+
+void LoadSeeds(const Bytes& demo, std::vector<Bytes>& seeds, std::vector<std::string>& names)
+{
+    for (fuzz::SEEDPACKAGE& s : fuzz::CodeSeeds())
+    {
+        names.push_back(s.strName);
+        seeds.push_back(std::move(s.package));
+    }
+    if (!demo.empty())
+    {
+        names.push_back("demo");
+        seeds.push_back(demo);
+    }
+}
+
+Bytes PlayerPrefix(const OPTIONS& o)
+{
+    Bytes player;
+    if (!ReadFileBytes(o.strPlayer, player) || player.size() >= skinkit::SKIN_PACKAGE_OFFSET)
+    {
+        // Without the player a made-up image stands before the package.
+        player.assign(4096, 'M');
+        player[1] = 'Z';
+    }
+    return player;
+}
+
+bool StartPlayerCode()
+{
+    // A crash must end the process, never wait on a dialog.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    if (!MemInit())
+        return false;
+    // The menu glue asks the application object for its menu hook.
+    return CreateApplication(GetModuleHandleA(nullptr));
+}
+
+// --- A child: runs inputs ----------------------------------------------------------
+
+int RunChild(const OPTIONS& o)
+{
+    FUZZSHARED* pShared = static_cast<FUZZSHARED*>(
+        MapViewOfFile(reinterpret_cast<HANDLE>(o.uMap), FILE_MAP_ALL_ACCESS, 0, 0, 0));
+    if (!pShared)
+    {
+        printf("fuzz child: no shared record (error %lu)\n", GetLastError());
+        return 2;
+    }
+    if (!StartPlayerCode())
+    {
+        printf("fuzz child: the memory manager or the application does not start\n");
+        return 2;
+    }
+    fuzz::InstallGuards(pShared, false);
+    SetCurrentDirectoryA(o.strWork.c_str());
+
+    Bytes demo;
+    if (!o.strDemoPackage.empty())
+        ReadFileBytes(o.strDemoPackage, demo);
+    std::vector<Bytes> seeds;
+    std::vector<std::string> names;
+    LoadSeeds(demo, seeds, names);
+    const CCorpus corpus(o, seeds, names);
+
+    fuzz::CLoadBench bench;
+    if (!bench.Init(PlayerPrefix(o), o.strWork + "\\input-" + std::to_string(o.nLane) + ".exe"))
+    {
+        printf("fuzz child: no input file in %s\n", o.strWork.c_str());
+        return 2;
+    }
+    // Whatever the code makes once per process is made before the first
+    // count of live allocations.
+    fuzz::BeginInput(LONG(corpus.Regressions()));
+    bench.Run(seeds[0], false);
+    fuzz::EndInput();
+
+    ULONG i = o.nFrom;
+    for (; i < o.nTo && !pShared->nStop; i += o.nStep)
+    {
+        pShared->nNext = LONG(i);
+        fuzz::BeginInput(LONG(i));
+        for (const auto& inject : o.injects)
+            if (inject.second == i)
+                bench.InjectNext(inject.first);
+        const Bytes input = corpus.Input(i, nullptr);
+        const fuzz::RESULT r = bench.Run(input, false);
+        if (fuzz::IsFinding(r.outcome))
+            fuzz::ReportFinding(r.outcome, r.strDetail);
+        fuzz::EndInput();
+        InterlockedIncrement(r.outcome == fuzz::OUT_PLAYED ? &pShared->nPlayed
+                                                           : &pShared->nRefused);
+    }
+    pShared->nNext = LONG(i);
+    // Nothing of the player's needs tearing down: the process ends here.
+    TerminateProcess(GetCurrentProcess(), fuzz::CHILD_DONE);
+    return 0;
+}
+
+// --- One input replayed, with its leaks named -----------------------------------------
+
+DWORD WINAPI Watchdog(void* p)
+{
+    Sleep(*static_cast<DWORD*>(p) * 1000);
+    printf("hang: the input still runs after %lu seconds\n", *static_cast<DWORD*>(p));
+    fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), 1);
+    return 0;
+}
+
+int Replay(OPTIONS& o)
+{
+    static FUZZSHARED shared;
+    Bytes file;
+    if (!ReadFileBytes(o.strReplay, file))
+    {
+        printf("fuzz_driver: cannot read %s\n", o.strReplay.c_str());
+        return 2;
+    }
+    if (!StartPlayerCode())
+        return 2;
+    fuzz::InstallGuards(&shared, true);
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    const std::string strInput =
+        std::string(szTemp) + "zuvel-fuzz-replay-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    fuzz::CLoadBench bench;
+    if (!bench.Init(PlayerPrefix(o), strInput))
+        return 2;
+    CreateThread(nullptr, 0, Watchdog, &o.dwWatchdogS, 0, nullptr);
+    fuzz::RESULT r = {fuzz::OUT_LOST, std::string()};
+    LARGE_INTEGER liStart, liEnd, liFreq;
+    QueryPerformanceCounter(&liStart);
+    for (ULONG i = 0; i < o.nRepeat; ++i)
+    {
+        fuzz::BeginInput(0);
+        r = bench.Run(PackageOf(file), o.nRepeat == 1);
+        fuzz::EndInput();
+        if (fuzz::IsFinding(r.outcome))
+            break;
+    }
+    QueryPerformanceCounter(&liEnd);
+    QueryPerformanceFrequency(&liFreq);
+    if (o.nRepeat > 1)
+        printf("%lu runs, %.2f ms each\n", o.nRepeat,
+               (liEnd.QuadPart - liStart.QuadPart) * 1000.0 / liFreq.QuadPart / o.nRepeat);
+    DeleteFileA(strInput.c_str());
+    printf("%s%s%s\n", fuzz::OutcomeName(r.outcome), r.strDetail.empty() ? "" : ": ",
+           r.strDetail.c_str());
+    return fuzz::IsFinding(r.outcome) ? 1 : 0;
+}
+
+// --- The parent: lanes of children ------------------------------------------------------
+
+struct LANE
+{
+    HANDLE hMap = nullptr;
+    FUZZSHARED* pShared = nullptr;
+    HANDLE hProcess = nullptr;
+    ULONG nNext = 0;
+    bool bDone = false;
+};
+
+struct TALLY
+{
+    ULONG nFatal = 0;
+    ULONG nFindings = 0;
+    ULONG nChildren = 0;
+    int nFatalKept = 0;
+    std::vector<std::string> fatalFrom; // distinct places fatal guards fired from
+};
+
+class CParent
+{
+public:
+    CParent(OPTIONS& options, const CCorpus& c, HANDLE job)
+        : o(options), corpus(c), hJob(job), strExe(OwnPathA())
+    {
+    }
+
+    int Run(ULONG nTotal, DWORD dwDeadline);
+
+private:
+    bool Spawn(LANE& lane, ULONG nLane, ULONG nTotal);
+    void Ended(LANE& lane, OUTCOME outcome, const std::string& strDetail, LONG nAt);
+    void Keep(OUTCOME outcome, ULONG nIndex, const std::string& strDetail);
+    // Waits for the child of the lane; true when its input still runs after
+    // dwSeconds.
+    bool StillRunning(const LANE& lane, DWORD dwSeconds);
+    ULONG Stride() const { return o.nShards * o.nJobs; }
+
+    OPTIONS& o;
+    const CCorpus& corpus;
+    HANDLE hJob;
+    std::string strExe;
+    TALLY tally;
+    bool bBroken = false;
+};
+
+bool CParent::Spawn(LANE& lane, ULONG nLane, ULONG nTotal)
+{
+    FUZZSHARED& s = *lane.pShared;
+    s.nCurrent = -1;
+    s.nNext = LONG(lane.nNext);
+    s.nStop = 0;
+    s.nOutcome = 0;
+    s.szDetail[0] = 0;
+    std::string cmd = "\"" + strExe + "\" --child --map " +
+                      std::to_string(reinterpret_cast<ULONG_PTR>(lane.hMap)) + " --seed " +
+                      std::to_string(o.ullSeed) + " --from " + std::to_string(lane.nNext) +
+                      " --to " + std::to_string(nTotal) + " --step " + std::to_string(Stride()) +
+                      " --lane " + std::to_string(nLane) + " --work \"" + o.strWork +
+                      "\" --player \"" + o.strPlayer + "\" --regressions \"" + o.strRegressions +
+                      "\"";
+    if (!o.strDemoPackage.empty())
+        cmd += " --demo-package \"" + o.strDemoPackage + "\"";
+    cmd += o.strInjectArgs;
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    std::vector<char> line(cmd.begin(), cmd.end());
+    line.push_back(0);
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &si, &pi))
+        return false;
+    if (hJob)
+        AssignProcessToJobObject(hJob, pi.hProcess);
+    ResumeThread(pi.hThread);
+    CloseHandle(pi.hThread);
+    lane.hProcess = pi.hProcess;
+    ++tally.nChildren;
+    return true;
+}
+
+bool CParent::StillRunning(const LANE& lane, DWORD dwSeconds)
+{
+    const FUZZSHARED& s = *lane.pShared;
+    const DWORD dwSpawned = GetTickCount();
+    while (WaitForSingleObject(lane.hProcess, POLL_MS) == WAIT_TIMEOUT)
+    {
+        const DWORD dwNow = GetTickCount();
+        if ((s.nCurrent >= 0 && dwNow - s.dwStartTick > dwSeconds * 1000) ||
+            dwNow - dwSpawned > dwSeconds * 1000 + PROBE_START_MS)
+            return true;
+    }
+    return false;
+}
+
+void CParent::Keep(OUTCOME outcome, ULONG nIndex, const std::string& strDetail)
+{
+    if (o.strFindings.empty())
+    {
+        if (outcome != fuzz::OUT_FATAL)
+            printf("fuzz: %s at input %lu: %s\n", fuzz::OutcomeName(outcome), nIndex,
+                   strDetail.c_str());
+        return;
+    }
+    std::string strDir = o.strFindings;
+    if (outcome == fuzz::OUT_FATAL)
+    {
+        if (tally.nFatalKept++ >= FATAL_KEPT)
+            return;
+        strDir += "\\fatal";
+    }
+    if (!MakeFolders(strDir))
+        printf("fuzz: cannot make the folder %s\n", strDir.c_str());
+    std::string strWhat;
+    const Bytes input = corpus.Input(nIndex, &strWhat);
+    const std::string strBase = strDir + "\\" + fuzz::OutcomeName(outcome) + "-" +
+                                Hex64(o.ullSeed) + "-" + std::to_string(nIndex);
+    WriteFileBytes(strBase + ".pkg", input);
+    const std::string strReplay =
+        "scripts/wine-run.sh " + UnixPath(strExe) + " --replay " + UnixPath(strBase + ".pkg");
+    WriteFileText(strBase + ".txt", std::string(fuzz::OutcomeName(outcome)) + ": " + strDetail +
+                                        "\n\ninput " + std::to_string(nIndex) + " of seed 0x" +
+                                        Hex64(o.ullSeed) + ": " + strWhat +
+                                        "\nreplay: " + strReplay + "\n");
+    if (outcome != fuzz::OUT_FATAL)
+        printf("fuzz: %s at input %lu: %s\n      replay: %s\n", fuzz::OutcomeName(outcome), nIndex,
+               strDetail.c_str(), strReplay.c_str());
+}
+
+void CParent::Ended(LANE& lane, OUTCOME outcome, const std::string& strDetail, LONG nAt)
+{
+    CloseHandle(lane.hProcess);
+    lane.hProcess = nullptr;
+    if (nAt < 0)
+    {
+        // Between inputs: nothing to blame but the driver itself, and a new
+        // child would do no better.
+        ++tally.nFindings;
+        printf("fuzz: a child ended outside any input (%s); the run stops\n", strDetail.c_str());
+        bBroken = true;
+        return;
+    }
+    if (outcome == fuzz::OUT_FATAL)
+    {
+        ++tally.nFatal;
+        // The guard and its two callers name the place; the frames further
+        // out only say which picture was loading.
+        std::string::size_type at = strDetail.find("called from");
+        std::string strFrom = at == std::string::npos ? strDetail : strDetail.substr(at);
+        at = 0;
+        for (int n = 0; n < 5 && at != std::string::npos; ++n)
+            at = strFrom.find(' ', at + 1);
+        strFrom = strFrom.substr(0, at);
+        if (std::find(tally.fatalFrom.begin(), tally.fatalFrom.end(), strFrom) ==
+            tally.fatalFrom.end())
+            tally.fatalFrom.push_back(strFrom);
+    }
+    else
+        ++tally.nFindings;
+    Keep(outcome, ULONG(nAt), strDetail);
+    lane.nNext = ULONG(nAt) + Stride();
+}
+
+int CParent::Run(ULONG nTotal, DWORD dwDeadline)
+{
+    std::vector<LANE> lanes(o.nJobs);
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    for (ULONG j = 0; j < o.nJobs; ++j)
+    {
+        LANE& lane = lanes[j];
+        lane.hMap = CreateFileMappingA(INVALID_HANDLE_VALUE, &sa, PAGE_READWRITE, 0,
+                                       sizeof(FUZZSHARED), nullptr);
+        lane.pShared =
+            lane.hMap
+                ? static_cast<FUZZSHARED*>(MapViewOfFile(lane.hMap, FILE_MAP_ALL_ACCESS, 0, 0, 0))
+                : nullptr;
+        if (!lane.pShared)
+            return 2;
+        ZeroMemory(lane.pShared, sizeof(FUZZSHARED));
+        lane.nNext = o.nShard + o.nShards * j;
+    }
+
+    const DWORD dwStart = GetTickCount();
+    bool bStopping = false;
+    for (;;)
+    {
+        bool bBusy = false;
+        for (ULONG j = 0; j < o.nJobs; ++j)
+        {
+            LANE& lane = lanes[j];
+            FUZZSHARED& s = *lane.pShared;
+            if (lane.bDone)
+                continue;
+            if (!lane.hProcess)
+            {
+                if (lane.nNext >= nTotal || bStopping || bBroken)
+                {
+                    lane.bDone = true;
+                    continue;
+                }
+                if (!Spawn(lane, j, nTotal))
+                {
+                    printf("fuzz: cannot start a child (error %lu)\n", GetLastError());
+                    return 2;
+                }
+            }
+            bBusy = true;
+            if (dwDeadline && GetTickCount() - dwStart >= dwDeadline && !bStopping)
+                bStopping = true;
+            if (bStopping)
+                for (LANE& l : lanes)
+                    if (l.pShared)
+                        l.pShared->nStop = 1;
+            const LONG nCurrent = s.nCurrent;
+            if (WaitForSingleObject(lane.hProcess, 0) == WAIT_TIMEOUT)
+            {
+                if (nCurrent < 0 || GetTickCount() - s.dwStartTick <= o.dwWatchdogS * 1000)
+                    continue;
+                TerminateProcess(lane.hProcess, 99);
+                WaitForSingleObject(lane.hProcess, INFINITE);
+                CloseHandle(lane.hProcess);
+                lane.hProcess = nullptr;
+                // Once more on its own with twice the time: a machine that
+                // stalled for a while makes no finding.
+                lane.nNext = ULONG(nCurrent);
+                if (!Spawn(lane, j, ULONG(nCurrent) + 1))
+                    return 2;
+                if (StillRunning(lane, 2 * o.dwWatchdogS))
+                {
+                    TerminateProcess(lane.hProcess, 99);
+                    WaitForSingleObject(lane.hProcess, INFINITE);
+                    Ended(lane, fuzz::OUT_HANG,
+                          "still running after " + std::to_string(o.dwWatchdogS) +
+                              " seconds, and after " + std::to_string(2 * o.dwWatchdogS) +
+                              " seconds run again on its own",
+                          nCurrent);
+                    continue;
+                }
+                if (s.nCurrent < 0)
+                    printf(
+                        "fuzz: input %ld ran past the watchdog, then ended in time when run again "
+                        "on its own\n",
+                        nCurrent);
+            }
+            DWORD dwCode = 0;
+            GetExitCodeProcess(lane.hProcess, &dwCode);
+            if (dwCode == fuzz::CHILD_DONE && s.nCurrent < 0)
+            {
+                CloseHandle(lane.hProcess);
+                lane.hProcess = nullptr;
+                lane.nNext = ULONG(s.nNext);
+                if (lane.nNext >= nTotal || bStopping)
+                    lane.bDone = true;
+            }
+            else if (dwCode == fuzz::CHILD_FATAL || dwCode == fuzz::CHILD_FINDING)
+                Ended(lane, OUTCOME(s.nOutcome), s.szDetail, s.nCurrent);
+            else
+                Ended(lane, fuzz::OUT_LOST,
+                      "the child ended with exit code " + std::to_string(dwCode), s.nCurrent);
+        }
+        if (!bBusy)
+            break;
+        Sleep(POLL_MS);
+    }
+
+    const double dSeconds = (GetTickCount() - dwStart) / 1000.0;
+    ULONG nPlayed = 0, nRefused = 0;
+    for (const LANE& lane : lanes)
+    {
+        nPlayed += ULONG(lane.pShared->nPlayed);
+        nRefused += ULONG(lane.pShared->nRefused);
+    }
+    const ULONG nRun = nPlayed + nRefused + tally.nFatal + tally.nFindings;
+    printf("fuzz: seed 0x%s: %lu inputs (%lu regression cases, %lu seeds) in %.1f s with %lu "
+           "lane%s and %lu child processes: %.0f inputs a minute\n",
+           Hex64(o.ullSeed).c_str(), nRun, corpus.Regressions(),
+           corpus.Fixed() - corpus.Regressions(), dSeconds, o.nJobs, o.nJobs == 1 ? "" : "s",
+           tally.nChildren, dSeconds > 0 ? nRun * 60.0 / dSeconds : 0.0);
+    printf("fuzz: played %lu, refused %lu, ended by a fatal guard %lu (from %lu places); "
+           "findings %lu\n",
+           nPlayed, nRefused, tally.nFatal, static_cast<ULONG>(tally.fatalFrom.size()),
+           tally.nFindings);
+    for (const std::string& s : tally.fatalFrom)
+        printf("fuzz:   fatal guard %s\n", s.c_str());
+    if (!o.strFindings.empty() && (tally.nFindings || tally.nFatal))
+        printf("fuzz: inputs written to %s\n", UnixPath(o.strFindings).c_str());
+    fflush(stdout);
+    return bBroken ? 2 : tally.nFindings ? 1 : 0;
+}
+
+int RunParent(OPTIONS& o)
+{
+    if (!StartPlayerCode())
+        return 2;
+    // The skin tool's own guards, while it builds the demo character.
+    zskin::InstallGuards();
+    if (o.bRandomSeed)
+    {
+        LARGE_INTEGER li;
+        QueryPerformanceCounter(&li);
+        o.ullSeed = (static_cast<unsigned long long>(li.QuadPart) << 16) ^ GetCurrentProcessId() ^
+                    (static_cast<unsigned long long>(GetTickCount()) << 40);
+    }
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    o.strWork = std::string(szTemp) + "zuvel-fuzz-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(o.strWork.c_str(), nullptr);
+
+    Bytes demo;
+    if (o.bDemo)
+    {
+        std::string strWhy;
+        demo = fuzz::DemoSeed(o.strDemoSkin, o.strPlayer, o.strWork + "\\", &strWhy);
+        if (demo.empty())
+            printf("fuzz: the demo character is no seed this time: %s\n", strWhy.c_str());
+        else
+        {
+            o.strDemoPackage = o.strWork + "\\demo.pkg";
+            WriteFileBytes(o.strDemoPackage, demo);
+        }
+    }
+    std::vector<Bytes> seeds;
+    std::vector<std::string> names;
+    LoadSeeds(demo, seeds, names);
+    const CCorpus corpus(o, seeds, names);
+
+    ULONG nTotal = o.nCount;
+    DWORD dwDeadline = 0;
+    if (o.dMinutes > 0)
+    {
+        nTotal = 0x7FFFFFFF;
+        dwDeadline = static_cast<DWORD>(o.dMinutes * 60000);
+    }
+    nTotal = std::max(nTotal, corpus.Fixed());
+    char szLength[64];
+    if (dwDeadline)
+        sprintf(szLength, "for %.1f minutes", o.dMinutes);
+    else
+        sprintf(szLength, "%lu inputs", nTotal);
+    printf("fuzz: seed 0x%s (the same inputs again: --seed 0x%s), %s\n", Hex64(o.ullSeed).c_str(),
+           Hex64(o.ullSeed).c_str(), szLength);
+    fflush(stdout);
+
+    // Children die with the parent, however it ends.
+    HANDLE hJob = CreateJobObjectA(nullptr, nullptr);
+    if (hJob)
+    {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION li = {};
+        li.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(hJob, JobObjectExtendedLimitInformation, &li, sizeof li);
+    }
+    CParent parent(o, corpus, hJob);
+    const int nResult = parent.Run(nTotal, dwDeadline);
+    for (const std::string& f : FilesIn(o.strWork))
+        DeleteFileA(f.c_str());
+    RemoveDirectoryA(o.strWork.c_str());
+    return nResult;
+}
+
+int WriteSeeds(const OPTIONS& o)
+{
+    CreateDirectoryA(o.strWriteSeeds.c_str(), nullptr);
+    for (const fuzz::SEEDPACKAGE& s : fuzz::CodeSeeds())
+        if (!WriteFileBytes(o.strWriteSeeds + "\\" + s.strName + ".pkg", s.package))
+            return 2;
+    return 0;
+}
+
+bool ParseArgs(int argc, char** argv, OPTIONS& o)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        const bool bValue = i + 1 < argc;
+        auto next = [&]() { return std::string(argv[++i]); };
+        if (a == "--child")
+            o.bChild = true;
+        else if (a == "--no-demo")
+            o.bDemo = false;
+        else if (!bValue)
+            return false;
+        else if (a == "--replay")
+            o.strReplay = next();
+        else if (a == "--inject")
+        {
+            if (!ParseInject(next(), o))
+                return false;
+        }
+        else if (a == "--repeat")
+            o.nRepeat = std::max(1ul, strtoul(next().c_str(), nullptr, 0));
+        else if (a == "--write-seeds")
+            o.strWriteSeeds = next();
+        else if (a == "--seed")
+        {
+            const std::string v = next();
+            o.bRandomSeed = v == "random";
+            o.ullSeed = o.bRandomSeed ? 0 : strtoull(v.c_str(), nullptr, 0);
+        }
+        else if (a == "--count")
+            o.nCount = strtoul(next().c_str(), nullptr, 0);
+        else if (a == "--minutes")
+            o.dMinutes = atof(next().c_str());
+        else if (a == "--jobs")
+            o.nJobs = std::max(1ul, strtoul(next().c_str(), nullptr, 0));
+        else if (a == "--shard")
+        {
+            const std::string v = next();
+            o.nShard = strtoul(v.c_str(), nullptr, 0);
+            const std::string::size_type at = v.find('/');
+            o.nShards = at == std::string::npos ? 0 : strtoul(v.c_str() + at + 1, nullptr, 0);
+            if (o.nShards == 0 || o.nShard >= o.nShards)
+                return false;
+        }
+        else if (a == "--findings")
+            o.strFindings = next();
+        else if (a == "--watchdog")
+            o.dwWatchdogS = strtoul(next().c_str(), nullptr, 0);
+        else if (a == "--player")
+            o.strPlayer = next();
+        else if (a == "--demo-skin")
+            o.strDemoSkin = next();
+        else if (a == "--regressions")
+            o.strRegressions = next();
+        else if (a == "--work")
+            o.strWork = next();
+        else if (a == "--demo-package")
+            o.strDemoPackage = next();
+        else if (a == "--map")
+            o.uMap = strtoul(next().c_str(), nullptr, 0);
+        else if (a == "--from")
+            o.nFrom = strtoul(next().c_str(), nullptr, 0);
+        else if (a == "--to")
+            o.nTo = strtoul(next().c_str(), nullptr, 0);
+        else if (a == "--step")
+            o.nStep = strtoul(next().c_str(), nullptr, 0);
+        else if (a == "--lane")
+            o.nLane = strtoul(next().c_str(), nullptr, 0);
+        else
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    OPTIONS o;
+    if (!ParseArgs(argc, argv, o))
+    {
+        printf(
+            "usage: fuzz_driver [--seed N|random] [--count N | --minutes M] [--jobs N]\n"
+            "                   [--shard K/N] [--findings DIR] [--watchdog SECONDS] [--no-demo]\n"
+            "                   [--inject crash|fatal|alert|hang|leak@INPUT]...\n"
+            "       fuzz_driver --replay FILE [--repeat N]\n"
+            "       fuzz_driver --write-seeds DIR\n");
+        return 2;
+    }
+    if (o.bChild)
+        return RunChild(o);
+    if (!o.strReplay.empty())
+        return Replay(o);
+    if (!o.strWriteSeeds.empty())
+        return WriteSeeds(o);
+    return RunParent(o);
+}

@@ -1,0 +1,190 @@
+#include "FuzzSeeds.h"
+
+#include "DibImage.h"
+#include "OutlineBuilder.h"
+#include "PackageWriter.h"
+#include "SkinBuild.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fuzz
+{
+
+namespace
+{
+
+struct STRIP
+{
+    int nFrameWidth;
+    int nHeight;
+    int nFrames;
+    int nBits;
+    bool bShapes;
+};
+
+// A strip whose frames each hold a ring of their own colour, so that the
+// outlines have holes and several rectangles per row.
+skinkit::SKINENTRY Entry(const STRIP& s)
+{
+    const int nWidth = s.nFrameWidth * s.nFrames;
+    skinkit::DIBSOURCE dib =
+        skinkit::CreateDibSource(nWidth, s.nHeight, static_cast<uint16_t>(s.nBits));
+    if (s.nBits <= 8)
+        for (int i = 0; i < (1 << s.nBits) && i < 256; ++i)
+            dib.palette.push_back(0x102030u * static_cast<uint32_t>(i + 1));
+    std::vector<bool> visible(static_cast<size_t>(nWidth * s.nHeight));
+    for (int y = 0; y < s.nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+        {
+            const int f = x / s.nFrameWidth;
+            const int dx = 2 * (x % s.nFrameWidth) - s.nFrameWidth + 1;
+            const int dy = 2 * y - s.nHeight + 1;
+            const int r2 = dx * dx + dy * dy;
+            const int outer = s.nFrameWidth * s.nFrameWidth;
+            const bool bIn = r2 <= outer && r2 >= outer / 4 - f * 4;
+            visible[static_cast<size_t>(y * nWidth + x)] = bIn;
+            const uint32_t value = s.nBits <= 8 ? static_cast<uint32_t>((f + 1) % (1 << s.nBits))
+                                                : 0x00FF0000u >> (8 * (f % 3));
+            skinkit::SetPixel(dib, x, y, bIn ? value : 0);
+        }
+    skinkit::SKINENTRY e;
+    e.picture = skinkit::BuildPictureBlob(dib);
+    if (s.bShapes)
+        e.shape = skinkit::BuildShapeBlob(skinkit::BuildOutlines(skinkit::SplitFrames(
+            skinkit::MaskFromBools(nWidth, s.nHeight, visible), s.nFrameWidth)));
+    return e;
+}
+
+// name,mask,colour,x,y,w,h,delay,repeat,next,interval,steplen,mode,angle
+std::string Pic(const std::string& strName, const STRIP& s, const std::string& strRest,
+                const std::string& strMask = "")
+{
+    return strName + "," + strMask + ",," + "," + "," + std::to_string(s.nFrameWidth) + "," +
+           std::to_string(s.nHeight) + "," + strRest;
+}
+
+std::string Main(const std::string& strMenu, const std::string& strPictures)
+{
+    std::string s = "VerMajor=\"1\"\nVerMinor=\"0\"\n";
+    if (!strMenu.empty())
+        s += "Menu=\"" + strMenu + "\"\n";
+    return s + "Top=\"1\"\n" + strPictures;
+}
+
+SEEDPACKAGE Make(const std::string& strName, const skinkit::SKINPACKAGE& pkg)
+{
+    return SEEDPACKAGE{strName, skinkit::BuildPackage(pkg)};
+}
+
+} // namespace
+
+std::vector<SEEDPACKAGE> CodeSeeds()
+{
+    std::vector<SEEDPACKAGE> seeds;
+
+    // Main, drag and two walking list pictures; a picture submenu.
+    {
+        const STRIP main = {16, 12, 3, 24, true}, drag = {16, 12, 2, 8, true};
+        const STRIP walk = {16, 12, 2, 4, true}, hop = {16, 12, 2, 1, true};
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf = Main(
+            "Menu.conf", "PicMain=\"" + Pic("stand", main, "100,0,,0,0,0,0") + "\"\nPicCap=\"" +
+                             Pic("held", drag, "50,0,,0,0,0,0") + "\"\nPicNum=\"2\"\nPic=\"" +
+                             Pic("walk", walk, "30,3,1,10,2,0,0") + "\"\nPic=\"" +
+                             Pic("hop", hop, "20,2,0,10,40,1,135") + "\"\n");
+        pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"16777215,0,65280,255\"\n1=\"Freeze\"\n2=\"Walk\"\n"
+                          "3=\"Hide \x1Bnow\x1B\"\n4=\"End\"\n32=\"Show\"\nPicNum=\"4\"\n"
+                          "Standing=\"stand\"\nHeld=\"HELD\"\nWalking=\"walk\"\nHopping=\"hop\"\n";
+        pkg.entries = {Entry(main), Entry(drag), Entry(walk), Entry(hop)};
+        seeds.push_back(Make("main-drag-list", pkg));
+    }
+    // No main picture: it walks from the start. 16 and 32 bits, and a 1-bit
+    // strip whose frames do not start on a byte and stay in the strip. The
+    // picture items stand in the root menu.
+    {
+        const STRIP a = {10, 8, 3, 16, true}, b = {10, 8, 2, 32, true}, c = {5, 8, 3, 1, true};
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf =
+            Main("Menu.conf", "PicNum=\"3\"\nPic=\"" + Pic("up", a, "40,4,2,10,3,0,90") +
+                                  "\"\nPic=\"" + Pic("dive", b, "40,4,,20,5,1,225") + "\"\nPic=\"" +
+                                  Pic("dot", c, "10,9,0,10,1,0,359") + "\"");
+        pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n1=\"a\"\n2=\"b\"\n32=\"\"\n3=\"c\"\n"
+                          "PicNum=\"3\"\nUp=\"up\"\nDive=\"dive\"\nNone=\"missing\"\n";
+        pkg.entries = {Entry(a), Entry(b), Entry(c)};
+        seeds.push_back(Make("list-flat-menu", pkg));
+    }
+    // A main picture only, with a second name (no outlines) and no shape
+    // data, and no menu.
+    {
+        const STRIP m = {12, 10, 4, 8, false};
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf =
+            Main("", "PicMain=\"" + Pic("only", m, "70,0,,0,0,0,0", "mask") + "\"\nPicNum=\"0\"\n");
+        pkg.entries = {Entry(m)};
+        seeds.push_back(Make("main-only", pkg));
+    }
+    // A menu file that is not there, a 4-bit strip left unsplit, a drag
+    // picture without a main one.
+    {
+        const STRIP d = {8, 8, 2, 24, true}, l = {6, 7, 4, 4, true}, k = {8, 8, 2, 8, true};
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf = Main("nomenu.conf",
+                               "PicCap=\"" + Pic("drag", d, "10,0,,0,0,0,0") +
+                                   "\"\nPicNum=\"2\"\nPic=\"" + Pic("six", l, "10,1,1,10,7,0,270") +
+                                   "\"\nPic=\"" + Pic("eight", k, "10,1,0,0,0,0,0") + "\"\n");
+        pkg.entries = {Entry(d), Entry(l), Entry(k)};
+        seeds.push_back(Make("menu-file-unsplit", pkg));
+    }
+    // Larger frames with many outline rectangles, and a full menu.
+    {
+        const STRIP big = {64, 48, 4, 24, true}, walk = {40, 40, 3, 8, true};
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf = Main("MENU.CONF", "PicMain=\"" + Pic("big", big, "100,0,,0,0,0,0") +
+                                                "\"\nPicNum=\"1\"\nPic=\"" +
+                                                Pic("walk", walk, "50,5,,30,2,0,180") + "\"\n");
+        std::string menu = "Ver=\"1\"\nMenuUI=\"15530220,2772510,8313982,2772510\"\n";
+        for (int i = 1; i <= 4; ++i)
+            menu += std::to_string(i) + "=\"Item " + std::to_string(i) + "\"\n";
+        menu += "32=\"Pictures\"\nPicNum=\"2\"\nBig=\"big\"\nWalk=\"walk\"\n";
+        pkg.strMenuConf = menu;
+        pkg.entries = {Entry(big), Entry(walk)};
+        seeds.push_back(Make("large-frames", pkg));
+    }
+    return seeds;
+}
+
+skinkit::Bytes DemoSeed(const std::string& strSkinDir, const std::string& strPlayer,
+                        const std::string& strWorkDir, std::string* pWhy)
+{
+    try
+    {
+        zskin::BUILDOPTIONS o;
+        o.strSkinDir = strSkinDir;
+        o.strPlayer = strPlayer;
+        o.strOut = strWorkDir + "demo-seed.exe";
+        const zskin::BUILDRESULT r = zskin::BuildSkin(o);
+        if (!r.bWritten)
+        {
+            *pWhy = "zuvel-skin did not build " + strSkinDir;
+            return {};
+        }
+        std::ifstream in(o.strOut, std::ios::binary);
+        const skinkit::Bytes exe((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+        if (exe.size() <= skinkit::SKIN_PACKAGE_OFFSET)
+        {
+            *pWhy = "the demo character holds no package";
+            return {};
+        }
+        return skinkit::Bytes(exe.begin() + skinkit::SKIN_PACKAGE_OFFSET, exe.end());
+    }
+    catch (const std::exception& e)
+    {
+        *pWhy = e.what();
+        return {};
+    }
+}
+
+} // namespace fuzz
