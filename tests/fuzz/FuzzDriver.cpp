@@ -43,7 +43,7 @@ using fuzz::OUTCOME;
 using skinkit::Bytes;
 
 const DWORD DEFAULT_COUNT = 2000;
-const DWORD DEFAULT_WATCHDOG_S = 20;
+const DWORD DEFAULT_WATCHDOG_S = 10;
 const DWORD POLL_MS = 20;
 // What a child may take to start before its first input, at most.
 const DWORD PROBE_START_MS = 30000;

@@ -83,6 +83,16 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* pInfo)
     else
         wsprintfA(sz, "exception %08lX at %08lX", pRec->ExceptionCode,
                   reinterpret_cast<DWORD>(pRec->ExceptionAddress));
+    // After a box the player would have stopped at its debugger break; what
+    // the test hooks let run on afterwards is only the consequence.
+    if (!g_strAlerts.empty())
+    {
+        char szAll[sizeof g_pShared->szDetail];
+        lstrcpynA(szAll, g_strAlerts.c_str(), sizeof szAll - sizeof sz - 16);
+        lstrcatA(szAll, "then ");
+        lstrcatA(szAll, sz);
+        End(OUT_ALERT, szAll);
+    }
     End(OUT_CRASH, sz);
 }
 
