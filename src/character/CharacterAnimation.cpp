@@ -190,7 +190,8 @@ bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
     const SKINBLOB& blob = pPicBlobs[dwEntry];
     pSlot->picStrip.Prepare(this);
     if (!pSlot->picStrip.Load(pConfig->strName.GetStr(), blob.strData.GetStr(), blob.dwDataLen,
-                              true))
+                              true) ||
+        !TakePictureBytes(pSlot->picStrip.dwDataSize))
         return false;
 
     FRAMELAYOUT layout;
@@ -202,6 +203,8 @@ bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
 
     if (layout.bSplit)
     {
+        if (!TakePictureBytes(layout.dwFrameCount * layout.dwFrameFileSize))
+            return false;
         layout.RewriteStripHeaders(pStrip);
         pSlot->pFramePics = new CDibImage[layout.dwFrameCount];
         if (!pSlot->pFramePics)
@@ -230,6 +233,16 @@ bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
         builder.BuildShapeRegions(pShapeBlobs[dwEntry].strData, pSlot->rcFrame, pSlot->phRgnFrames,
                                   layout.dwFrameCount);
     }
+    return true;
+}
+
+// Every picture keeps within its own ceiling; together they keep within the
+// character's, so many large pictures are refused before memory runs out.
+bool CCharacterWnd::TakePictureBytes(DWORD dwBytes)
+{
+    if (dwBytes > MAX_CHARACTER_BYTES - dwPictureBytes)
+        return false;
+    dwPictureBytes += dwBytes;
     return true;
 }
 

@@ -16,8 +16,8 @@ CCharacterWnd::CCharacterWnd()
       bMoveAnim(0), bMoving(0), bFrozen(0), bFrozenBeforeTray(0), bInTray(0), dAccX(0.0),
       dAccY(0.0), nScreenW(0), nScreenH(0), dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
       pMenuLook(nullptr), pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr),
-      bHasCloseItem(0), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")),
-      hRgnShown(nullptr)
+      bHasCloseItem(0), dwPictureBytes(0),
+      uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")), hRgnShown(nullptr)
 {
 }
 
@@ -230,6 +230,7 @@ void CCharacterWnd::ReleaseAll(bool bDestroyMenu)
 
 void CCharacterWnd::ReleasePictures()
 {
+    dwPictureBytes = 0;
     if (pPics)
     {
         PICCONFIG* pConfigs = pPics[0].pConfig;

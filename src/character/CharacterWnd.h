@@ -173,6 +173,10 @@ private:
     void HandRegionToWindow(HRGN hRgn);
     void KeepWindowRegion(PICSLOT* pSlot);
 
+    // The bytes the loaded pictures hold, against MAX_CHARACTER_BYTES.
+    bool TakePictureBytes(DWORD dwBytes);
+    DWORD dwPictureBytes;
+
     // Notification-area icon records.
     bool AddTrayIcon();
     void DeleteTrayIcon();

@@ -5,25 +5,41 @@
 namespace
 {
 
-// Whole pixels out of a carried amount, truncated toward zero.
+// More than any screen: a larger step only goes round the screen more often.
+const double MAX_STEP_PIXELS = 1000000000.0;
+
+// Whole pixels out of a carried amount, truncated toward zero, at most
+// MAX_STEP_PIXELS so the count always fits.
 LONG TakeWholePixels(double& dAcc, LONG& nDir, LONG nPositiveDir)
 {
     if (dAcc >= 1.0)
     {
-        const LONG n = static_cast<LONG>(dAcc);
+        const LONG n = static_cast<LONG>(dAcc < MAX_STEP_PIXELS ? dAcc : MAX_STEP_PIXELS);
         dAcc -= n;
         nDir = nPositiveDir;
         return n;
     }
     if (dAcc <= -1.0)
     {
-        const LONG n = static_cast<LONG>(-dAcc);
+        const LONG n = static_cast<LONG>(-dAcc < MAX_STEP_PIXELS ? -dAcc : MAX_STEP_PIXELS);
         dAcc += n;
         nDir = -nPositiveDir;
         return n;
     }
     nDir = 0;
     return 0;
+}
+
+// One-pixel moves left on an axis, less the whole trips around the screen:
+// once the window is on its way round (between -nSize and nScreen) and moves
+// the way it wraps, every nScreen + nSize + 1 moves bring it back where it
+// was, so they can be left out without changing where the step ends.
+LONG LessWholeTrips(LONG n, LONG nPos, LONG nDir, LONG nWrapDir, LONG nSize, LONG nScreen)
+{
+    const LONG nTrip = nScreen + nSize + 1;
+    if (n <= nTrip || nTrip <= 0 || nDir != nWrapDir || nPos < -nSize || nPos > nScreen)
+        return n;
+    return n % nTrip;
 }
 
 } // namespace
@@ -61,6 +77,14 @@ bool MOVESTEP::Next(POINT& pt)
     }
     else
     {
+        // The axes wrap apart from each other, so each can drop its trips.
+        nx = LessWholeTrips(nx, pt.x, nDirX, dStepX > 0 ? 1 : -1, nWidth, nScreenW);
+        ny = LessWholeTrips(ny, pt.y, nDirY, dStepY > 0 ? -1 : 1, nHeight, nScreenH);
+        if (nx == 0 && ny == 0)
+        {
+            bDone = true;
+            return false;
+        }
         if (nx > 0)
         {
             pt.x += nDirX;

@@ -14,6 +14,8 @@ const DWORD PICTURE_KIND_DIB = 1;
 // everything cut from it. 64 MB holds 64 frames of 512 x 512 pixels at 32 bits,
 // far beyond any real character; a skin asking for more is refused.
 const DWORD MAX_PICTURE_BYTES = 64 * 1024 * 1024;
+// All the pictures of one character together: their strips and frames.
+const DWORD MAX_CHARACTER_BYTES = 256 * 1024 * 1024;
 
 class CDibImage : public CPicture
 {

@@ -84,6 +84,7 @@ void CStrBuf::Grow(DWORD n)
         return;
     const DWORD dwNewSize = 2 * (dwLen + n);
     char* pNew = static_cast<char*>(Alloc(dwNewSize));
+    FatalGuard(pNew != nullptr);
     if (dwLen)
         CopyMem(pNew, pBuf, dwLen);
     if (pBuf)

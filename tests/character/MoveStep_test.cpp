@@ -36,6 +36,74 @@ PICCONFIG* Config(double dStepX, double dStepY, DWORD dwMode = 0)
     return p;
 }
 
+// Where a pixel-mode step of (nx, ny) whole pixels ends, one pixel at a time
+// with the wrap after every move, as the window would be moved.
+POINT SlowEnd(const PICCONFIG& c, POINT pt, LONG nx, LONG ny)
+{
+    const LONG dx = c.dStepX > 0 ? 1 : -1;
+    const LONG dy = c.dStepY > 0 ? -1 : 1;
+    while (nx > 0 || ny > 0)
+    {
+        if (nx-- > 0)
+            pt.x += dx;
+        if (ny-- > 0)
+            pt.y += dy;
+        if (pt.x + c.dwWidth < 0 && c.dStepX < 0)
+            pt.x = SCREEN_W;
+        if (pt.y + c.dwHeight < 0 && c.dStepY > 0)
+            pt.y = SCREEN_H;
+        if (pt.x > SCREEN_W && c.dStepX > 0)
+            pt.x = -c.dwWidth;
+        if (pt.y > SCREEN_H && c.dStepY < 0)
+            pt.y = -c.dwHeight;
+    }
+    return pt;
+}
+
+// A skin's absurd speed must not keep the window moving pixel by pixel for
+// seconds: trips all the way round the screen are left out, and the step
+// still ends where it would have.
+TEST(MoveStep, HugePixelStepsEndWhereTheyWouldWithoutGoingRoundAndRound)
+{
+    const struct
+    {
+        double dX, dY;
+        POINT ptStart;
+    } cases[] = {{65535, 0, {100, 100}},   {-65535, 0, {100, 100}}, {0, 65535, {100, 100}},
+                 {0, -65535, {100, 100}},  {65535, -40000, {5, 7}}, {-70001, 123, {-19, 479}},
+                 {65535, 0, {-3000, 100}}, {65535, 0, {3000, 100}}};
+    for (const auto& c : cases)
+    {
+        PICCONFIG* p = Config(c.dX, c.dY);
+        POINT pt = c.ptStart;
+        double dx = 0, dy = 0;
+        const size_t nMoves = Step(*p, pt, dx, dy).size();
+        const POINT ptExpect = SlowEnd(*p, c.ptStart, static_cast<LONG>(c.dX < 0 ? -c.dX : c.dX),
+                                       static_cast<LONG>(c.dY < 0 ? -c.dY : c.dY));
+        EXPECT_EQ(ptExpect.x, pt.x) << c.dX << "," << c.dY;
+        EXPECT_EQ(ptExpect.y, pt.y) << c.dX << "," << c.dY;
+        EXPECT_LT(nMoves, 4000u) << c.dX << "," << c.dY;
+        delete p;
+    }
+}
+
+TEST(MoveStep, StepsBeyondAnyCountStillEnd)
+{
+    for (DWORD dwMode : {0u, 1u})
+    {
+        PICCONFIG* p = Config(4294967295.0, -4294967295.0, dwMode);
+        POINT pt = {100, 100};
+        double dx = 0, dy = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_LT(Step(*p, pt, dx, dy).size(), 4000u);
+            EXPECT_GE(pt.x, -20);
+            EXPECT_LE(pt.x, SCREEN_W);
+        }
+        delete p;
+    }
+}
+
 TEST(MoveStep, FractionsAreCarriedUntilAWholePixel)
 {
     PICCONFIG* p = Config(0.4, 0.0);
