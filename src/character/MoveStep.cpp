@@ -74,17 +74,17 @@ bool MOVESTEP::Next(POINT& pt)
         nx = 0;
         ny = 0;
         bDone = true;
+        Wrap(pt);
+        return true;
     }
-    else
+    // A step longer than the way round the screen cannot be watched pixel by
+    // pixel: the window goes at once to where its pixels end.
+    const bool bAtOnce = nx > nScreenW + nWidth + 1 || ny > nScreenH + nHeight + 1;
+    do
     {
         // The axes wrap apart from each other, so each can drop its trips.
         nx = LessWholeTrips(nx, pt.x, nDirX, dStepX > 0 ? 1 : -1, nWidth, nScreenW);
         ny = LessWholeTrips(ny, pt.y, nDirY, dStepY > 0 ? -1 : 1, nHeight, nScreenH);
-        if (nx == 0 && ny == 0)
-        {
-            bDone = true;
-            return false;
-        }
         if (nx > 0)
         {
             pt.x += nDirX;
@@ -95,7 +95,13 @@ bool MOVESTEP::Next(POINT& pt)
             pt.y += nDirY;
             --ny;
         }
-    }
+        Wrap(pt);
+    } while (bAtOnce && (nx > 0 || ny > 0));
+    return true;
+}
+
+void MOVESTEP::Wrap(POINT& pt) const
+{
     if (pt.x + nWidth < 0 && dStepX < 0)
         pt.x = nScreenW;
     if (pt.y + nHeight < 0 && dStepY > 0)
@@ -104,7 +110,6 @@ bool MOVESTEP::Next(POINT& pt)
         pt.x = -nWidth;
     if (pt.y > nScreenH && dStepY < 0)
         pt.y = -nHeight;
-    return true;
 }
 
 LONG NextListPicture(LONG nCur, LONG nNext, DWORD dwPicCount)

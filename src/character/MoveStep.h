@@ -16,6 +16,8 @@ struct MOVESTEP
     bool Begin(double& dAccX, double& dAccY);
     // Makes the next move of this step on pt; false when nothing is left.
     bool Next(POINT& pt);
+    // Round the screen at its edges, the way the step goes.
+    void Wrap(POINT& pt) const;
 
     double dStepX;
     double dStepY;

@@ -61,8 +61,8 @@ POINT SlowEnd(const PICCONFIG& c, POINT pt, LONG nx, LONG ny)
 }
 
 // A skin's absurd speed must not keep the window moving pixel by pixel for
-// seconds: trips all the way round the screen are left out, and the step
-// still ends where it would have.
+// seconds: a step longer than the way round the screen goes at once to where
+// its pixels would have ended.
 TEST(MoveStep, HugePixelStepsEndWhereTheyWouldWithoutGoingRoundAndRound)
 {
     const struct
@@ -82,13 +82,23 @@ TEST(MoveStep, HugePixelStepsEndWhereTheyWouldWithoutGoingRoundAndRound)
                                        static_cast<LONG>(c.dY < 0 ? -c.dY : c.dY));
         EXPECT_EQ(ptExpect.x, pt.x) << c.dX << "," << c.dY;
         EXPECT_EQ(ptExpect.y, pt.y) << c.dX << "," << c.dY;
-        EXPECT_LT(nMoves, 4000u) << c.dX << "," << c.dY;
+        EXPECT_EQ(1u, nMoves) << "the window goes there at once";
         delete p;
     }
 }
 
 TEST(MoveStep, StepsBeyondAnyCountStillEnd)
 {
+    // Straight up at the largest step length a skin can give, with the tiny
+    // sideways part that the cosine of 90 degrees leaves.
+    {
+        PICCONFIG* p = Config(1.3e-7, 2147483647.0);
+        POINT pt = {0, 0};
+        double dx = 0, dy = 0;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(1u, Step(*p, pt, dx, dy).size());
+        delete p;
+    }
     for (DWORD dwMode : {0u, 1u})
     {
         PICCONFIG* p = Config(4294967295.0, -4294967295.0, dwMode);
@@ -96,7 +106,7 @@ TEST(MoveStep, StepsBeyondAnyCountStillEnd)
         double dx = 0, dy = 0;
         for (int i = 0; i < 3; ++i)
         {
-            EXPECT_LT(Step(*p, pt, dx, dy).size(), 4000u);
+            EXPECT_EQ(1u, Step(*p, pt, dx, dy).size());
             EXPECT_GE(pt.x, -20);
             EXPECT_LE(pt.x, SCREEN_W);
         }
