@@ -8,38 +8,46 @@ namespace
 // More than any screen: a larger step only goes round the screen more often.
 const double MAX_STEP_PIXELS = 1000000000.0;
 
-// Whole pixels out of a carried amount, truncated toward zero, at most
-// MAX_STEP_PIXELS so the count always fits.
+// Whole pixels out of a carried amount, truncated toward zero. Only the
+// fraction is carried on; a step of more than MAX_STEP_PIXELS moves that far,
+// so the count always fits and no picture inherits a huge remainder.
 LONG TakeWholePixels(double& dAcc, LONG& nDir, LONG nPositiveDir)
 {
-    if (dAcc >= 1.0)
+    if (dAcc > -1.0 && dAcc < 1.0)
     {
-        const LONG n = static_cast<LONG>(dAcc < MAX_STEP_PIXELS ? dAcc : MAX_STEP_PIXELS);
-        dAcc -= n;
-        nDir = nPositiveDir;
-        return n;
+        nDir = 0;
+        return 0;
     }
-    if (dAcc <= -1.0)
-    {
-        const LONG n = static_cast<LONG>(-dAcc < MAX_STEP_PIXELS ? -dAcc : MAX_STEP_PIXELS);
-        dAcc += n;
-        nDir = -nPositiveDir;
-        return n;
-    }
-    nDir = 0;
-    return 0;
+    const double dAbs = dAcc < 0 ? -dAcc : dAcc;
+    const double dWhole =
+        dAbs < MAX_STEP_PIXELS ? static_cast<double>(static_cast<LONG>(dAbs)) : MAX_STEP_PIXELS;
+    nDir = dAcc < 0 ? -nPositiveDir : nPositiveDir;
+    if (dAbs < MAX_STEP_PIXELS)
+        dAcc += dAcc < 0 ? dWhole : -dWhole;
+    else
+        dAcc = 0.0;
+    return static_cast<LONG>(dWhole);
 }
 
-// One-pixel moves left on an axis, less the whole trips around the screen:
-// once the window is on its way round (between -nSize and nScreen) and moves
-// the way it wraps, every nScreen + nSize + 1 moves bring it back where it
-// was, so they can be left out without changing where the step ends.
-LONG LessWholeTrips(LONG n, LONG nPos, LONG nDir, LONG nWrapDir, LONG nSize, LONG nScreen)
+// Leaves out one-pixel moves of an axis that change nothing about where the
+// step ends, when the axis moves the way it wraps: from beyond the far side
+// of the screen nothing wraps until the window reaches it, so it goes there
+// at once (unseen); and between -nSize and nScreen every
+// nScreen + nSize + 1 moves bring it back where it was.
+void SkipAhead(LONG& n, LONG& nPos, LONG nDir, LONG nWrapDir, LONG nSize, LONG nScreen)
 {
+    if (n == 0 || nDir != nWrapDir)
+        return;
+    const LONG nGap = nDir > 0 ? -nSize - nPos : nPos - nScreen;
+    if (nGap > 0)
+    {
+        const LONG k = n < nGap ? n : nGap;
+        nPos += nDir * k;
+        n -= k;
+    }
     const LONG nTrip = nScreen + nSize + 1;
-    if (n <= nTrip || nTrip <= 0 || nDir != nWrapDir || nPos < -nSize || nPos > nScreen)
-        return n;
-    return n % nTrip;
+    if (nTrip > 0 && n > nTrip && nPos >= -nSize && nPos <= nScreen)
+        n %= nTrip;
 }
 
 } // namespace
@@ -83,8 +91,8 @@ bool MOVESTEP::Next(POINT& pt)
     do
     {
         // The axes wrap apart from each other, so each can drop its trips.
-        nx = LessWholeTrips(nx, pt.x, nDirX, dStepX > 0 ? 1 : -1, nWidth, nScreenW);
-        ny = LessWholeTrips(ny, pt.y, nDirY, dStepY > 0 ? -1 : 1, nHeight, nScreenH);
+        SkipAhead(nx, pt.x, nDirX, dStepX > 0 ? 1 : -1, nWidth, nScreenW);
+        SkipAhead(ny, pt.y, nDirY, dStepY > 0 ? -1 : 1, nHeight, nScreenH);
         if (nx > 0)
         {
             pt.x += nDirX;
