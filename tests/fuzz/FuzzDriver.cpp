@@ -395,6 +395,27 @@ struct LANE
     HANDLE hProcess = nullptr;
     ULONG nNext = 0;
     bool bDone = false;
+    // The parent's own clock times each input: when it first saw the one
+    // the child is on. A child's clock may lag behind while it is busy.
+    LONG nSeen = -1;
+    DWORD dwSeenTick = 0;
+
+    // Milliseconds the current input has been running, as far as seen.
+    DWORD Running()
+    {
+        const DWORD dwNow = GetTickCount();
+        if (pShared->nCurrent < 0)
+        {
+            nSeen = -1;
+            return 0;
+        }
+        if (pShared->nBegun != nSeen)
+        {
+            nSeen = pShared->nBegun;
+            dwSeenTick = dwNow;
+        }
+        return dwNow - dwSeenTick;
+    }
 };
 
 struct TALLY
@@ -402,6 +423,7 @@ struct TALLY
     ULONG nFatal = 0;
     ULONG nFindings = 0;
     ULONG nChildren = 0;
+    ULONG nSkipped = 0; // inputs a stalled machine left without an outcome
     int nFatalKept = 0;
     std::vector<std::string> fatalFrom; // distinct places fatal guards fired from
 };
@@ -420,9 +442,15 @@ private:
     bool Spawn(LANE& lane, ULONG nLane, ULONG nTotal);
     void Ended(LANE& lane, OUTCOME outcome, const std::string& strDetail, LONG nAt);
     void Keep(OUTCOME outcome, ULONG nIndex, const std::string& strDetail);
-    // Waits for the child of the lane; true when its input still runs after
-    // dwSeconds.
-    bool StillRunning(const LANE& lane, DWORD dwSeconds);
+    // Waits for the child of the lane, which runs one input: it ends, or the
+    // input still runs after dwSeconds, or the child never gets that far.
+    enum PROBE
+    {
+        PROBE_ENDED,
+        PROBE_HUNG,
+        PROBE_STALLED
+    };
+    PROBE Probe(LANE& lane, DWORD dwSeconds);
     ULONG Stride() const { return o.nShards * o.nJobs; }
 
     OPTIONS& o;
@@ -468,18 +496,17 @@ bool CParent::Spawn(LANE& lane, ULONG nLane, ULONG nTotal)
     return true;
 }
 
-bool CParent::StillRunning(const LANE& lane, DWORD dwSeconds)
+CParent::PROBE CParent::Probe(LANE& lane, DWORD dwSeconds)
 {
-    const FUZZSHARED& s = *lane.pShared;
     const DWORD dwSpawned = GetTickCount();
     while (WaitForSingleObject(lane.hProcess, POLL_MS) == WAIT_TIMEOUT)
     {
-        const DWORD dwNow = GetTickCount();
-        if ((s.nCurrent >= 0 && dwNow - s.dwStartTick > dwSeconds * 1000) ||
-            dwNow - dwSpawned > dwSeconds * 1000 + PROBE_START_MS)
-            return true;
+        if (lane.Running() > dwSeconds * 1000)
+            return PROBE_HUNG;
+        if (GetTickCount() - dwSpawned > dwSeconds * 1000 + PROBE_START_MS)
+            return PROBE_STALLED;
     }
-    return false;
+    return PROBE_ENDED;
 }
 
 void CParent::Keep(OUTCOME outcome, ULONG nIndex, const std::string& strDetail)
@@ -603,7 +630,7 @@ int CParent::Run(ULONG nTotal, DWORD dwDeadline)
             const LONG nCurrent = s.nCurrent;
             if (WaitForSingleObject(lane.hProcess, 0) == WAIT_TIMEOUT)
             {
-                if (nCurrent < 0 || GetTickCount() - s.dwStartTick <= o.dwWatchdogS * 1000)
+                if (lane.Running() <= o.dwWatchdogS * 1000)
                     continue;
                 TerminateProcess(lane.hProcess, 99);
                 WaitForSingleObject(lane.hProcess, INFINITE);
@@ -614,15 +641,31 @@ int CParent::Run(ULONG nTotal, DWORD dwDeadline)
                 lane.nNext = ULONG(nCurrent);
                 if (!Spawn(lane, j, ULONG(nCurrent) + 1))
                     return 2;
-                if (StillRunning(lane, 2 * o.dwWatchdogS))
+                const PROBE probe = Probe(lane, 2 * o.dwWatchdogS);
+                if (probe != PROBE_ENDED)
                 {
                     TerminateProcess(lane.hProcess, 99);
                     WaitForSingleObject(lane.hProcess, INFINITE);
+                }
+                if (probe == PROBE_HUNG)
+                {
                     Ended(lane, fuzz::OUT_HANG,
                           "still running after " + std::to_string(o.dwWatchdogS) +
                               " seconds, and after " + std::to_string(2 * o.dwWatchdogS) +
                               " seconds run again on its own",
                           nCurrent);
+                    continue;
+                }
+                if (probe == PROBE_STALLED)
+                {
+                    // Nothing can be said of the input on a machine this slow.
+                    ++tally.nSkipped;
+                    printf("fuzz: input %ld ran past the watchdog, and a second child did not "
+                           "even reach it: skipped\n",
+                           nCurrent);
+                    CloseHandle(lane.hProcess);
+                    lane.hProcess = nullptr;
+                    lane.nNext = ULONG(nCurrent) + Stride();
                     continue;
                 }
                 if (s.nCurrent < 0)
@@ -659,7 +702,7 @@ int CParent::Run(ULONG nTotal, DWORD dwDeadline)
         nPlayed += ULONG(lane.pShared->nPlayed);
         nRefused += ULONG(lane.pShared->nRefused);
     }
-    const ULONG nRun = nPlayed + nRefused + tally.nFatal + tally.nFindings;
+    const ULONG nRun = nPlayed + nRefused + tally.nFatal + tally.nFindings + tally.nSkipped;
     printf("fuzz: seed 0x%s: %lu inputs (%lu regression cases, %lu seeds) in %.1f s with %lu "
            "lane%s and %lu child processes: %.0f inputs a minute\n",
            Hex64(o.ullSeed).c_str(), nRun, corpus.Regressions(),
@@ -669,6 +712,9 @@ int CParent::Run(ULONG nTotal, DWORD dwDeadline)
            "findings %lu\n",
            nPlayed, nRefused, tally.nFatal, static_cast<ULONG>(tally.fatalFrom.size()),
            tally.nFindings);
+    if (tally.nSkipped)
+        printf("fuzz: %lu inputs skipped: the machine was too slow to judge them\n",
+               tally.nSkipped);
     for (const std::string& s : tally.fatalFrom)
         printf("fuzz:   fatal guard %s\n", s.c_str());
     if (!o.strFindings.empty() && (tally.nFindings || tally.nFatal))

@@ -148,7 +148,7 @@ void InstallGuards(FUZZSHARED* pShared, bool bReplay)
 void BeginInput(LONG nIndex)
 {
     g_strAlerts.clear();
-    g_pShared->dwStartTick = GetTickCount();
+    ++g_pShared->nBegun;
     g_pShared->nCurrent = nIndex;
 }
 

@@ -85,8 +85,11 @@ std::string DrawReadsOutside(const BYTE* pImage, DWORD dwSize)
         ULONGLONG ullColours = wBits <= 8 ? 1ULL << wBits : 0;
         if (dwClrUsed != 0)
             ullColours = dwClrUsed < 256 ? dwClrUsed : 256;
-        ullInfoEnd = AT_HEADER_SIZE + ullHeaderSize +
-                     (dwCompression == BI_BITFIELDS && dwHeader == 40 ? 12 : 0) + 4 * ullColours;
+        // Bit masks are read right after the 40 bytes of the info header,
+        // inside a larger header or behind a plain one.
+        const ULONGLONG ullMasksEnd = dwCompression == BI_BITFIELDS ? 52 : 40;
+        ullInfoEnd = AT_HEADER_SIZE + (ullHeaderSize > ullMasksEnd ? ullHeaderSize : ullMasksEnd) +
+                     4 * ullColours;
     }
     if (ullInfoEnd > dwSize)
         return "colour table ends at " + Num(ullInfoEnd) + ", past the image's " + Num(dwSize) +

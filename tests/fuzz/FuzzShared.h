@@ -44,11 +44,11 @@ const DWORD CHILD_FINDING = 71; // the current input is a finding, said in the r
 
 struct FUZZSHARED
 {
-    volatile LONG nCurrent;     // the input being run, -1 between inputs
-    volatile DWORD dwStartTick; // when it began
-    volatile LONG nNext;        // the next input the child would run
-    volatile LONG nStop;        // set by the parent: stop after the current input
-    volatile LONG nPlayed;      // counted by the children, over all of them
+    volatile LONG nCurrent; // the input being run, -1 between inputs
+    volatile LONG nBegun;   // inputs begun so far: a new value, a new input
+    volatile LONG nNext;    // the next input the child would run
+    volatile LONG nStop;    // set by the parent: stop after the current input
+    volatile LONG nPlayed;  // counted by the children, over all of them
     volatile LONG nRefused;
     volatile LONG nOutcome; // of the input a child ended on
     char szDetail[2048];
