@@ -184,7 +184,9 @@ TEST_P(BuildRefuses, NamesFileLineAndWhatThePlayerWouldDo)
         bFound = true;
         EXPECT_EQ(c.pFile, d.strFile) << d.strText;
         if (c.nLine)
+        {
             EXPECT_EQ(c.nLine, d.nLine) << d.strText;
+        }
         EXPECT_EQ(int(c.effect), int(d.effect)) << d.strText;
     }
     std::ostringstream all;
