@@ -124,8 +124,9 @@ DWORD CFileStream::GetSize()
 
 bool CFileStream::ReadWhole(CStrBuf& target)
 {
-    const DWORD dwSize = GetFileSize(hFile, nullptr);
-    if (dwSize == INVALID_FILE_SIZE)
+    DWORD dwHigh = 0;
+    const DWORD dwSize = GetFileSize(hFile, &dwHigh);
+    if (dwSize == INVALID_FILE_SIZE || dwHigh != 0 || dwSize > MAX_WHOLE_FILE_BYTES)
         return false;
     // A target that already holds a buffer is refused: its contents stay.
     if (!target.AllocBuffer(dwSize + 1))

@@ -3,6 +3,8 @@
 
 #include "Stream.h"
 
+const DWORD MAX_WHOLE_FILE_BYTES = 64 * 1024 * 1024;
+
 class CFileStream : public CStream
 {
 public:
@@ -38,7 +40,9 @@ public:
     bool IsDiskFull() const { return dwLastError == ERROR_DISK_FULL; }
 
     // Reads the whole file into a target that holds no buffer, with a zero
-    // byte after the contents.
+    // byte after the contents. A file larger than MAX_WHOLE_FILE_BYTES is
+    // refused: a skin names the file it reads, and the name of a huge one
+    // would ask for more memory than the process has.
     bool ReadWhole(CStrBuf& target);
 
 private:

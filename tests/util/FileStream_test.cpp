@@ -143,6 +143,26 @@ TEST_P(FileStreamWhole, ReadsEverythingWithATerminator)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FileStreamWhole, testing::Values(0, 10, 70000));
 
+// A skin's menu file name may name any file: one too large to hold is
+// refused before anything is allocated for it.
+TEST_F(FileStreamTest, AWholeFilePastTheCeilingIsRefused)
+{
+    const std::string strPath = Make("huge.bin", 0);
+    CFileStream s;
+    ASSERT_TRUE(s.OpenExisting(strPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, 0));
+    for (const DWORD dwSize : {MAX_WHOLE_FILE_BYTES, MAX_WHOLE_FILE_BYTES + 1})
+    {
+        // Extended without writing: the file takes no room on disk.
+        ASSERT_TRUE(s.Truncate(dwSize));
+        ASSERT_TRUE(s.Seek(0, FILE_BEGIN));
+        CStrBuf target;
+        EXPECT_EQ(dwSize == MAX_WHOLE_FILE_BYTES, s.ReadWhole(target)) << dwSize;
+        EXPECT_EQ(dwSize == MAX_WHOLE_FILE_BYTES ? dwSize : 0u, target.GetLength());
+        EXPECT_EQ(dwSize == MAX_WHOLE_FILE_BYTES, target.GetBufSize() != 0);
+    }
+    s.Close();
+}
+
 TEST_F(FileStreamTest, AnOpenStreamRefusesASecondOpenAndAFilledTarget)
 {
     const std::string strFirst = Make("first.bin", 3);
