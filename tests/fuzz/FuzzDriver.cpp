@@ -289,7 +289,6 @@ int RunChild(const OPTIONS& o)
         return 2;
     }
     fuzz::InstallGuards(pShared, false);
-    SetCurrentDirectoryA(o.strWork.c_str());
 
     Bytes demo;
     if (!o.strDemoPackage.empty())
@@ -358,10 +357,11 @@ int Replay(OPTIONS& o)
     fuzz::InstallGuards(&shared, true);
     char szTemp[MAX_PATH];
     GetTempPathA(MAX_PATH, szTemp);
-    const std::string strInput =
-        std::string(szTemp) + "zuvel-fuzz-replay-" + std::to_string(GetCurrentProcessId()) + ".exe";
+    const std::string strDir =
+        std::string(szTemp) + "zuvel-fuzz-replay-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(strDir.c_str(), nullptr);
     fuzz::CLoadBench bench;
-    if (!bench.Init(PlayerPrefix(o), strInput))
+    if (!bench.Init(PlayerPrefix(o), strDir + "\\input.exe"))
         return 2;
     CreateThread(nullptr, 0, Watchdog, &o.dwWatchdogS, 0, nullptr);
     fuzz::RESULT r = {fuzz::OUT_LOST, std::string()};
@@ -380,7 +380,10 @@ int Replay(OPTIONS& o)
     if (o.nRepeat > 1)
         printf("%lu runs, %.2f ms each\n", o.nRepeat,
                (liEnd.QuadPart - liStart.QuadPart) * 1000.0 / liFreq.QuadPart / o.nRepeat);
-    DeleteFileA(strInput.c_str());
+    SetCurrentDirectoryA(szTemp);
+    for (const std::string& f : FilesIn(strDir))
+        DeleteFileA(f.c_str());
+    RemoveDirectoryA(strDir.c_str());
     printf("%s%s%s\n", fuzz::OutcomeName(r.outcome), r.strDetail.empty() ? "" : ": ",
            r.strDetail.c_str());
     return fuzz::IsFinding(r.outcome) ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "FuzzGuards.h"
 #include "FuzzMemory.h"
+#include "FuzzSeeds.h"
 
 #include "character/CharacterWnd.h"
 #include "character/MenuConfig.h"
@@ -337,6 +338,17 @@ public:
     }
 };
 
+bool WriteWholeFile(const std::string& strPath, const void* pData, DWORD dwSize)
+{
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD dwWritten = 0;
+    const BOOL bOk = WriteFile(h, pData, dwSize, &dwWritten, nullptr);
+    CloseHandle(h);
+    return bOk && dwWritten == dwSize;
+}
+
 void RegisterFuzzClass()
 {
     WNDCLASSA wc = {};
@@ -366,13 +378,15 @@ bool CLoadBench::Init(const skinkit::Bytes& prefixBytes, const std::string& strF
     void* pBits = nullptr;
     HBITMAP hBitmap = CreateDIBSection(hPaintDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
     SelectObject(hPaintDC, hBitmap);
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD dwWritten = 0;
-    const BOOL bOk = WriteFile(h, prefix.data(), DWORD(prefix.size()), &dwWritten, nullptr);
-    CloseHandle(h);
-    return hPaintDC && hBitmap && bOk;
+    // The load runs in the input's folder, where a menu file a skin names
+    // is looked for; one seed names a file that is there.
+    const std::string strDir = strPath.substr(0, strPath.find_last_of('\\') + 1);
+    const std::string strMenu = strDir + SEED_MENU_FILE;
+    const bool bOk =
+        SetCurrentDirectoryA(strDir.c_str()) &&
+        WriteWholeFile(strMenu, SEED_MENU_FILE_TEXT, DWORD(strlen(SEED_MENU_FILE_TEXT)));
+    return hPaintDC && hBitmap && bOk &&
+           WriteWholeFile(strPath, prefix.data(), DWORD(prefix.size()));
 }
 
 bool CLoadBench::WriteInput(const skinkit::Bytes& package)

@@ -27,7 +27,8 @@ class CLoadBench
 {
 public:
     // prefix: what stands before the package in the file the player reads
-    // (padded with zeros to the package offset); strFile: where that file goes.
+    // (padded with zeros to the package offset); strFile: where that file
+    // goes. Its folder becomes the current one, where menu files are found.
     bool Init(const skinkit::Bytes& prefix, const std::string& strFile);
     // bListLeaks: name every allocation left behind, not only their count.
     RESULT Run(const skinkit::Bytes& package, bool bListLeaks);

@@ -80,6 +80,11 @@ SEEDPACKAGE Make(const std::string& strName, const skinkit::SKINPACKAGE& pkg)
 
 } // namespace
 
+const char* const SEED_MENU_FILE = "seed-menu.conf";
+const char* const SEED_MENU_FILE_TEXT =
+    "Ver=\"1\"\nMenuUI=\"0,16777215,255,65280\"\n1=\"Freeze\"\n2=\"Walk\"\n32=\"Show\"\n"
+    "4=\"End\"\nPicNum=\"3\"\nDrag=\"drag\"\nSix=\"six\"\nEight=\"EIGHT\"\n";
+
 std::vector<SEEDPACKAGE> CodeSeeds()
 {
     std::vector<SEEDPACKAGE> seeds;
@@ -125,12 +130,12 @@ std::vector<SEEDPACKAGE> CodeSeeds()
         pkg.entries = {Entry(m)};
         seeds.push_back(Make("main-only", pkg));
     }
-    // A menu file that is not there, a 4-bit strip left unsplit, a drag
-    // picture without a main one.
+    // A menu read from a file at run time, a 4-bit strip left unsplit, a
+    // drag picture without a main one.
     {
         const STRIP d = {8, 8, 2, 24, true}, l = {6, 7, 4, 4, true}, k = {8, 8, 2, 8, true};
         skinkit::SKINPACKAGE pkg;
-        pkg.strMainConf = Main("nomenu.conf",
+        pkg.strMainConf = Main(SEED_MENU_FILE,
                                "PicCap=\"" + Pic("drag", d, "10,0,,0,0,0,0") +
                                    "\"\nPicNum=\"2\"\nPic=\"" + Pic("six", l, "10,1,1,10,7,0,270") +
                                    "\"\nPic=\"" + Pic("eight", k, "10,1,0,0,0,0,0") + "\"\n");

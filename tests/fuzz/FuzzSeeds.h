@@ -21,6 +21,11 @@ struct SEEDPACKAGE
 
 std::vector<SEEDPACKAGE> CodeSeeds();
 
+// The menu file one of the code seeds names, and its text: it must stand in
+// the folder the load runs in.
+extern const char* const SEED_MENU_FILE;
+extern const char* const SEED_MENU_FILE_TEXT;
+
 // The demo character built from its skin folder with the skin tool onto the
 // given player, as a package; empty with the reason in *pWhy when it cannot
 // be built.
