@@ -127,6 +127,9 @@ void CCharacterWnd::SwitchPicture(LONG nIndex)
 {
     Freeze();
     nCurPic = nIndex;
+    // A picture chosen from the menu plays its whole repeat count, not what
+    // the one before it left over.
+    dwRepeatCount = 0;
     // The window keeps its place: the new picture's own position is not used.
     Resume(true, false);
     ApplyFrameRegion(-1);

@@ -7,6 +7,7 @@
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
 #include "util/FileStream.h"
+#include "util/RelativeName.h"
 
 namespace
 {
@@ -34,7 +35,9 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
     // The pictures go to the window whatever the parse made of them, so one
     // release serves every failure below.
     TakePictures(config);
-    if (bParsed && LoadPictures())
+    // A menu the package should hold but does not fails the load before the
+    // window first shows, not a moment after.
+    if (bParsed && !LacksPackageMenu(config.strMenuName) && LoadPictures())
     {
         ChooseFirstPicture();
         StartAnimation(true, true);
@@ -105,21 +108,37 @@ void CCharacterWnd::ChooseFirstPicture()
         ptPos = POINT{0, 0};
 }
 
+static bool NamesPackageMenu(const CStrBuf& menuName)
+{
+    CTextScanner name;
+    menuName.AttachScanner(name);
+    return menuName.HasData() && name.RestEquals(MENU_IN_PACKAGE);
+}
+
+bool CCharacterWnd::LacksPackageMenu(const CStrBuf& menuName) const
+{
+    return NamesPackageMenu(menuName) && !strMenuText.HasData();
+}
+
 bool CCharacterWnd::LoadMenu(const CStrBuf& menuName)
 {
     if (!menuName.HasData())
         return true;
-    CTextScanner name;
-    menuName.AttachScanner(name);
-    if (name.RestEquals(MENU_IN_PACKAGE))
+    if (NamesPackageMenu(menuName))
         return strMenuText.HasData() && CreateMenu(strMenuText);
 
-    // Any other name is a file; a missing or unreadable one leaves the
-    // character without a menu.
+    // Any other name is a file in the character's folder; a missing,
+    // unreadable or unsafe one leaves the character without a menu. The name
+    // comes from whoever made the skin: it must not reach a drive, a share (a
+    // server of theirs would see the user's credentials) or a device, and the
+    // file is only ever read.
+    CModulePath path;
+    if (!IsRelativeNameInside(menuName.GetStr(), menuName.GetLength()) ||
+        !skinFile.Sibling(menuName.GetStr(), path))
+        return true;
     CFileStream file;
     CStrBuf menuText;
-    if (file.OpenExisting(menuName.GetStr(), GENERIC_READ | GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE, 0) &&
+    if (file.OpenExistingW(path.OpenForm(), GENERIC_READ, FILE_SHARE_READ, 0) &&
         file.ReadWhole(menuText))
         CreateMenu(menuText);
     file.Close();

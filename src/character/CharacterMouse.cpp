@@ -43,8 +43,10 @@ bool CCharacterWnd::EndDrag(POINT pt)
             MoveWindow(hWnd, ptPos.x, ptPos.y, pConfig->dwWidth, pConfig->dwHeight, TRUE);
         bDragMoved = 0;
     }
-    KQWindow::ReleaseCapture();
+    // The drag is over before the capture goes, so the WM_CAPTURECHANGED
+    // that releasing sends finds nothing to end.
     bDragging = 0;
+    KQWindow::ReleaseCapture();
     return bClick;
 }
 
@@ -85,4 +87,16 @@ LRESULT CCharacterWnd::OnLeftButtonUp(LPARAM lParam)
         ApplyFrameRegion(-1);
     }
     return 0;
+}
+
+// Another window took the mouse in mid-drag (a task switch, a window that
+// captures it): no button-up will come, so the drag ends as a release where
+// the mouse was last seen. lParam names the window that now has the capture.
+LRESULT CCharacterWnd::OnCaptureChanged(HWND hNewCapture)
+{
+    if (!bDragging || hNewCapture == hWnd)
+        return 0;
+    POINT pt = ptLastMouse;
+    ScreenToClient(hWnd, &pt);
+    return OnLeftButtonUp(MAKELPARAM(pt.x, pt.y));
 }

@@ -8,7 +8,6 @@
 #include "picture/DibImage.h"
 #include "util/FileStream.h"
 #include "util/LogFile.h"
-#include "util/ModulePath.h"
 
 namespace
 {
@@ -70,19 +69,20 @@ bool CCharacterWnd::ReadSkinPackage()
 {
     // The wide path names the file in any folder, also where the ANSI form
     // would not (a name outside the code page, a path beyond MAX_PATH).
-    CModulePath path;
-    if (!path.Query(hInstance))
+    if (!skinFile.Query(hInstance))
         return false;
-    path.ToAnsi(strModulePath);
+    skinFile.ToAnsi(strModulePath);
     if (g_pPackageSource)
         return ReadSkinPackageFrom(g_pPackageSource);
     CFileStream stream;
-    stream.OpenExistingW(path.OpenForm(), GENERIC_READ, FILE_SHARE_READ, 0);
+    stream.OpenExistingW(skinFile.OpenForm(), GENERIC_READ, FILE_SHARE_READ, 0);
     return ReadPackage(stream);
 }
 
 bool CCharacterWnd::ReadSkinPackageFrom(const char* pPath)
 {
+    // The character's own files lie beside the file it was read from.
+    skinFile.SetAnsi(pPath);
     CFileStream stream;
     stream.OpenExisting(pPath, GENERIC_READ, FILE_SHARE_READ, 0);
     return ReadPackage(stream);

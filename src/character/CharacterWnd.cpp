@@ -16,7 +16,7 @@ CCharacterWnd::CCharacterWnd()
       bMoveAnim(0), bMoving(0), bFrozen(0), bFrozenBeforeTray(0), bInTray(0), dAccX(0.0),
       dAccY(0.0), nScreenW(0), nScreenH(0), dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
       pMenuLook(nullptr), pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr),
-      bHasCloseItem(0), dwPictureBytes(0),
+      bHasCloseItem(0), bMenuOpen(0), bCloseAfterMenu(0), dwPictureBytes(0),
       uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")), hRgnShown(nullptr)
 {
 }
@@ -35,9 +35,11 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         return OnPaintMessage();
     case WM_QUERYENDSESSION:
-        Close();
-        // The program is gone by now; it does not hold the session up.
+        // Only a question: the log-off may still be cancelled, and the
+        // character must then still be there. It never holds the session up.
         return TRUE;
+    case WM_ENDSESSION:
+        return OnEndSession(wParam);
     case WM_ERASEBKGND:
         // Never erased: the shaped window shows only what Paint draws.
         return 1;
@@ -53,6 +55,8 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         return OnTimer(wParam);
     case WM_MENUCOMMAND:
         return OnMenuCommandMessage(wParam, lParam);
+    case WM_CAPTURECHANGED:
+        return OnCaptureChanged(reinterpret_cast<HWND>(lParam));
     case WM_MOUSEMOVE:
         // Dragging goes on over the window even when the capture was lost.
         if (bDragging)
@@ -156,17 +160,39 @@ LRESULT CCharacterWnd::OnMenuCommandMessage(WPARAM wParam, LPARAM lParam)
 // The menu runs modally in here; the character stands still while it is
 // open and goes back to its earlier state afterwards. A choice arrives later
 // as WM_MENUCOMMAND, so each command acts on the restored state.
+//
+// While the character is carried the right button does nothing: the menu
+// would take the mouse from the drag, and the state saved when the drag
+// began must be the one restored when it ends.
 LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
 {
-    if (pMenuMgr)
+    if (pMenuMgr && !bDragging)
     {
         g_bWasFrozen = bFrozen;
         Freeze();
+        bMenuOpen = 1;
         ShowMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        bMenuOpen = 0;
+        // The session ended while the menu was open: the close waited for
+        // the menu's loop to let go of the manager.
+        if (bCloseAfterMenu)
+        {
+            Close();
+            return 0;
+        }
         Resume(false, true);
         bFrozen = g_bWasFrozen;
     }
     return Default(WM_RBUTTONDOWN, wParam, lParam);
+}
+
+// After every window answered WM_QUERYENDSESSION: wParam is TRUE when the
+// session really ends, FALSE when the log-off was cancelled.
+LRESULT CCharacterWnd::OnEndSession(WPARAM wParam)
+{
+    if (wParam)
+        Close();
+    return 0;
 }
 
 LRESULT CCharacterWnd::OnMenuCustomCommand(WPARAM wParam, LPARAM lParam)
@@ -197,6 +223,22 @@ bool CCharacterWnd::OnCreate()
 
 void CCharacterWnd::Close()
 {
+    // An icon left behind would stay in the notification area, dead, until
+    // the mouse passes over it.
+    if (bInTray)
+    {
+        DeleteTrayIcon();
+        bInTray = 0;
+    }
+    // Inside the menu's modal loop the manager is still in use: the loop is
+    // ended, and the close runs once it has returned.
+    if (bMenuOpen)
+    {
+        bCloseAfterMenu = 1;
+        EndMenu();
+        return;
+    }
+    bCloseAfterMenu = 0;
     PICSLOT* pSlot = CurrentPicture(false, false);
     if (pSlot->pConfig)
     {

@@ -11,6 +11,7 @@
 #include "PicSlot.h"
 #include "menu/MenuCustomMgr.h"
 #include "skin/SkinPackage.h"
+#include "util/ModulePath.h"
 #include "util/StrBuf.h"
 #include "window/KQWindow.h"
 
@@ -69,6 +70,8 @@ public:
     // The menu named by the configuration: "Menu.conf" is the package's
     // second text block, anything else a file.
     bool LoadMenu(const CStrBuf& menuName);
+    // "Menu.conf" named while the package holds no menu text.
+    bool LacksPackageMenu(const CStrBuf& menuName) const;
     // One picture entry into the configuration the slot points at.
     bool ParsePicConfig(const CTextScanner& scanner, PICSLOT& slot);
 
@@ -142,6 +145,10 @@ public:
     MENURES* pMenuRes;
     BYTE bHasCloseItem;
     CStrBuf strModulePath;
+    // The menu's modal loop is running; a close asked for meanwhile waits
+    // for it to end.
+    BYTE bMenuOpen;
+    BYTE bCloseAfterMenu;
 
 private:
     // Message handlers.
@@ -156,6 +163,8 @@ private:
     LRESULT OnRightButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuCustomCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayIcon(LPARAM lParam);
+    LRESULT OnEndSession(WPARAM wParam);
+    LRESULT OnCaptureChanged(HWND hNewCapture);
     LRESULT OnTaskbarCreated();
     LRESULT OnLeftButtonDown(LPARAM lParam);
     LRESULT OnLeftButtonUp(LPARAM lParam);
@@ -180,6 +189,10 @@ private:
     // Notification-area icon records.
     bool AddTrayIcon();
     void DeleteTrayIcon();
+
+    // The file the character was read from: the program's own, or a test's.
+    // Files the skin names are looked up in its folder.
+    CModulePath skinFile;
 
     // Broadcast by the shell when it (re)starts: the icon must be added again.
     UINT uTaskbarCreatedMsg;

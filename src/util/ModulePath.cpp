@@ -57,22 +57,69 @@ bool CModulePath::Query(HMODULE hModule)
         const DWORD n = GetModuleFileNameW(hModule, pszRaw, dwCap);
         if (n != 0 && n < dwCap - 1)
         {
-            WCHAR* pszOut = static_cast<WCHAR*>(Alloc((n + LONG_PREFIX_ROOM + 1) * sizeof(WCHAR)));
-            if (pszOut)
-            {
-                dwLen = n + LongForm(pszRaw, n, pszOut);
-                if (pszPath)
-                    Free(pszPath);
-                pszPath = pszOut;
-            }
+            const bool bTaken = Take(pszRaw, n);
             Free(pszRaw);
-            return pszOut != nullptr;
+            return bTaken;
         }
         Free(pszRaw);
         if (n == 0)
             return false;
     }
     return false;
+}
+
+bool CModulePath::Take(const WCHAR* pszRaw, DWORD n)
+{
+    WCHAR* pszOut = static_cast<WCHAR*>(Alloc((n + LONG_PREFIX_ROOM + 1) * sizeof(WCHAR)));
+    if (!pszOut)
+        return false;
+    dwLen = n + LongForm(pszRaw, n, pszOut);
+    if (pszPath)
+        Free(pszPath);
+    pszPath = pszOut;
+    return true;
+}
+
+bool CModulePath::SetAnsi(const char* pPath)
+{
+    const int n = MultiByteToWideChar(CP_ACP, 0, pPath, -1, nullptr, 0);
+    if (n <= 1 || static_cast<DWORD>(n) > MAX_WIDE_PATH)
+        return false;
+    WCHAR* pszRaw = static_cast<WCHAR*>(Alloc(static_cast<DWORD>(n) * sizeof(WCHAR)));
+    if (!pszRaw)
+        return false;
+    MultiByteToWideChar(CP_ACP, 0, pPath, -1, pszRaw, n);
+    const bool bTaken = Take(pszRaw, static_cast<DWORD>(n - 1));
+    Free(pszRaw);
+    return bTaken;
+}
+
+bool CModulePath::Sibling(const char* pRelName, CModulePath& target) const
+{
+    if (!pszPath || !pRelName)
+        return false;
+    DWORD dwFolder = dwLen;
+    while (dwFolder > 0 && pszPath[dwFolder - 1] != L'\\' && pszPath[dwFolder - 1] != L'/')
+        --dwFolder;
+    const int nName = MultiByteToWideChar(CP_ACP, 0, pRelName, -1, nullptr, 0);
+    if (nName <= 1 || dwFolder + static_cast<DWORD>(nName) > MAX_WIDE_PATH)
+        return false;
+    const DWORD dwRaw = dwFolder + static_cast<DWORD>(nName) - 1;
+    WCHAR* pszRaw = static_cast<WCHAR*>(MemAlloc((dwRaw + 1) * sizeof(WCHAR)));
+    if (!pszRaw)
+        return false;
+    memcpy(pszRaw, pszPath, dwFolder * sizeof(WCHAR));
+    MultiByteToWideChar(CP_ACP, 0, pRelName, -1, pszRaw + dwFolder, nName);
+    // A path with the long-form prefix is taken literally: forward slashes
+    // would not separate folders in it.
+    for (DWORD i = dwFolder; i < dwRaw; ++i)
+    {
+        if (pszRaw[i] == L'/')
+            pszRaw[i] = L'\\';
+    }
+    const bool bTaken = target.Take(pszRaw, dwRaw);
+    MemFree(pszRaw);
+    return bTaken;
 }
 
 bool CModulePath::ToAnsi(CStrBuf& target) const

@@ -19,6 +19,12 @@ public:
 
     // False when the system names no path for the module or memory runs out.
     bool Query(HMODULE hModule);
+    // Any file's path given in the ANSI code page.
+    bool SetAnsi(const char* pPath);
+    // A file beside this one: pRelName (either slash) after this path's
+    // folder. The name is taken as it stands; callers check that it stays
+    // inside the folder (RelativeName.h).
+    bool Sibling(const char* pRelName, CModulePath& target) const;
     // The path to open the file with: prefixed with \\?\ (or \\?\UNC\) when
     // it is too long for the plain form.
     const WCHAR* OpenForm() const { return pszPath; }
@@ -31,6 +37,9 @@ public:
     static DWORD LongForm(const WCHAR* pszIn, DWORD dwLen, WCHAR* pszOut);
 
 private:
+    // Takes dwLen characters of a path, adding the long-form prefix it needs.
+    bool Take(const WCHAR* pszRaw, DWORD dwLen);
+
     WCHAR* pszPath;
     DWORD dwLen;
 };

@@ -79,10 +79,19 @@ TEST_F(DispatchTest, DoubleClickEndsOnlyWithoutAnEndItemOnTheMenu)
     EXPECT_EQ(nullptr, wnd.pMenuLook);
 }
 
-TEST_F(DispatchTest, EndOfSessionClosesCompletelyBeforeAnswering)
+// The question may be followed by a cancelled log-off: only the end itself
+// closes the character, and then completely.
+TEST_F(DispatchTest, OnlyTheEndOfTheSessionClosesAndThenCompletely)
 {
     HWND hWnd = wnd.Window();
     EXPECT_EQ(TRUE, wnd.WindowProc(WM_QUERYENDSESSION, 0, 0));
+    EXPECT_EQ(0, wnd.WindowProc(WM_ENDSESSION, FALSE, 0)) << "log-off cancelled";
+    ASSERT_TRUE(IsWindow(hWnd));
+    wnd.ptPos = POINT{40, 50};
+    wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    EXPECT_EQ(39, wnd.ptPos.x) << "still walking";
+
+    EXPECT_EQ(0, wnd.WindowProc(WM_ENDSESSION, TRUE, 0));
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(0u, wnd.dwPicCount);
     EXPECT_EQ(0u, wnd.dwPicBlobCount);

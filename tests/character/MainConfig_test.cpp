@@ -203,3 +203,20 @@ TEST(MainConfigFirstPicture, WithoutMainTheListWalksFromItsPosition)
 }
 
 } // namespace
+
+namespace
+{
+
+// The load fails before the window first takes a picture's place and size,
+// so nothing flashes on screen before the program ends.
+TEST(MainConfigMenu, MissingPackageMenuFailsBeforeTheWindowShowsAnything)
+{
+    TestCharacterWnd wnd;
+    const std::string strConfig = MainConfig(Line("PicMain", 0) + "PicNum=\"0\"\n", "Menu.conf");
+    EXPECT_FALSE(wnd.Load(WriteSkinFile("no-menu-text.exe", Package(strConfig, 1))));
+    RECT rc;
+    GetWindowRect(wnd.Window(), &rc);
+    EXPECT_TRUE(IsRectEmpty(&rc)) << rc;
+}
+
+} // namespace

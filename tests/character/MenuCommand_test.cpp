@@ -8,6 +8,8 @@
 #include "menu/MenuRes.h"
 #include "skin/PicConfig.h"
 
+#include "support/TempFile.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -56,6 +58,16 @@ void CALLBACK CloseMenu(HWND hWnd, UINT, UINT_PTR uId, DWORD)
     if (g_pShown)
         g_bFrozenWhileOpen = g_pShown->bFrozen;
     EndMenu();
+}
+
+// The session ends while the menu is open: the end arrives inside the menu's
+// modal loop.
+void CALLBACK EndSessionInMenu(HWND hWnd, UINT, UINT_PTR uId, DWORD)
+{
+    KillTimer(hWnd, uId);
+    SendMessageA(hWnd, WM_ENDSESSION, TRUE, 0);
+    // Should the close not end the menu, this does, so no test can hang.
+    SetTimer(hWnd, 98, 500, CloseMenu);
 }
 
 class MenuCommandTest : public testing::Test
@@ -126,6 +138,45 @@ TEST_F(MenuCommandTest, AsManyPictureSubmenusAsTheTextAsksForStillBuild)
     ASSERT_TRUE(LoadCharacter(text));
     ASSERT_NE(nullptr, wnd.pMenuMgr);
     EXPECT_EQ(MENU_MAX_POPUPS, wnd.pMenuMgr->uiMenuNum);
+}
+
+// A menu file named by the character is found in the character's folder
+// whatever the current folder is, even when it is read-only; a name that
+// leaves the folder (a full path, a share or device form) gives no menu.
+TEST_F(MenuCommandTest, MenuFileIsReadFromTheCharactersFolderOnly)
+{
+    const std::string strFile = TestPath("menu-file.conf");
+    ASSERT_TRUE(WriteWholeFile(strFile, std::string(MENU_TEXT)));
+    CreateDirectoryA(TestPath("menus").c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(TestPath("menus\\de.conf"), std::string(MENU_TEXT)));
+    SetFileAttributesA(strFile.c_str(), FILE_ATTRIBUTE_READONLY);
+
+    char szCwd[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, szCwd);
+    char szElsewhere[MAX_PATH];
+    GetWindowsDirectoryA(szElsewhere, MAX_PATH);
+    SetCurrentDirectoryA(szElsewhere);
+    const struct
+    {
+        std::string strName;
+        bool bMenu;
+    } cases[] = {{"menu-file.conf", true},           {"menus/de.conf", true},
+                 {"menus\\de.conf", true},           {strFile, false},
+                 {"\\\\?\\" + strFile, false},     {"//?/" + strFile, false},
+                 {"menus\\..\\menu-file.conf", false}, {"NUL", false}};
+    for (const auto& c : cases)
+    {
+        STRIPSPEC strip;
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf = MainConfig(
+            "PicMain=\"" + PicEntry("stand", 40, 50, 8, 6, 10) + "\"\nPicNum=\"0\"\n", c.strName);
+        pkg.entries.push_back(MakeEntry(strip));
+        TestCharacterWnd other;
+        ASSERT_TRUE(other.Load(WriteSkinFile("menu-file.exe", pkg))) << c.strName;
+        EXPECT_EQ(c.bMenu, other.pMenuMgr != nullptr) << c.strName;
+    }
+    SetCurrentDirectoryA(szCwd);
+    SetFileAttributesA(strFile.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(MenuCommandTest, ReadingASecondMenuOverTheFirstIsTheFatalGuard)
@@ -251,6 +302,60 @@ TEST_F(MenuCommandTest, RightClickStandsStillWhileTheMenuIsOpen)
         EXPECT_EQ(bFrozenBefore, wnd.bFrozen) << "closed without a choice: as before";
         EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
     }
+}
+
+// The close waits until the menu's loop has let go of the manager, then runs
+// in full.
+TEST_F(MenuCommandTest, SessionEndingInsideTheMenuClosesAfterIt)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    wnd.RouteMessages();
+    wnd.SetTimerHandler();
+    HWND hWnd = wnd.Window();
+    SetTimer(hWnd, 99, 50, EndSessionInMenu);
+    wnd.WindowProc(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(nullptr, wnd.pMenuMgr);
+    EXPECT_EQ(nullptr, wnd.pPicMain);
+}
+
+// While the character is carried the right button opens nothing, and the
+// state saved when the drag began is the one restored when it ends.
+TEST_F(MenuCommandTest, RightClickWhileCarriedLeavesItRunningAfterTheDrop)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT, true, false));
+    wnd.RouteMessages();
+    ASSERT_EQ(0, wnd.bFrozen);
+    wnd.WindowProc(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SetTimer(wnd.Window(), 99, 50, CloseMenu);
+    wnd.WindowProc(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(2, 2));
+    KillTimer(wnd.Window(), 99);
+    wnd.WindowProc(WM_LBUTTONUP, 0, MAKELPARAM(6, 4));
+    EXPECT_EQ(0, wnd.bFrozen) << "running before the drag: running after it";
+    const DWORD dwFrame = wnd.CurrentPicture(false, false)->dwCurFrame;
+    wnd.WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);
+    EXPECT_NE(dwFrame, wnd.CurrentPicture(false, false)->dwCurFrame) << "and animating";
+}
+
+// A list picture chosen from the menu plays its own repeat count from the
+// start, whatever the picture before it had counted.
+TEST_F(MenuCommandTest, PictureChosenFromTheMenuPlaysItsWholeRepeat)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    wnd.pPics[0].pConfig->dwRepeat = 4;
+    wnd.pPics[1].pConfig->dwRepeat = 4;
+    Command(35);
+    for (int i = 0; i < 3; ++i)
+        wnd.WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);
+    ASSERT_EQ(0, wnd.nCurPic);
+    Command(36);
+    for (int i = 0; i < 4; ++i)
+    {
+        wnd.WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);
+        EXPECT_EQ(1, wnd.nCurPic) << "step " << i;
+    }
+    wnd.WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);
+    EXPECT_NE(1, wnd.nCurPic) << "its repeat done, it hands over";
 }
 
 } // namespace

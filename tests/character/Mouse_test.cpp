@@ -153,4 +153,27 @@ TEST_F(MouseTest, MovesAndReleasesWithoutADragDoNothing)
     EXPECT_EQ(0, wnd.bFrozen);
 }
 
+// Another window takes the mouse in mid-drag: the drag ends as a release
+// where the mouse was last seen, and the character goes on as after a drop.
+TEST_F(MouseTest, LostCaptureEndsTheDragWhereTheMouseWasLast)
+{
+    ASSERT_TRUE(LoadCharacter(true));
+    wnd.RouteMessages();
+    Mouse(WM_LBUTTONDOWN, 2, 2);
+    Mouse(WM_MOUSEMOVE, 12, 7);
+    ASSERT_EQ(PIC_DRAG, wnd.nCurPic);
+    HWND hOther = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(nullptr, hOther);
+    SetCapture(hOther);
+    EXPECT_EQ(0, wnd.bDragging);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic) << "the picture from before the drag";
+    EXPECT_EQ(0, wnd.bFrozen);
+    EXPECT_EQ((RECT{50, 55, 58, 61}), WindowRect()) << "where it was carried to";
+    ReleaseCapture();
+    DestroyWindow(hOther);
+    Mouse(WM_LBUTTONUP, 30, 30);
+    EXPECT_EQ((RECT{50, 55, 58, 61}), WindowRect()) << "a later release is no drag";
+}
+
 } // namespace

@@ -137,4 +137,20 @@ TEST_F(TrayTest, RestartedShellGetsTheIconAgain)
     EXPECT_EQ(0, wnd.bFrozen);
 }
 
+// However the program ends while hidden, its icon goes with it: a dead icon
+// would stay in the notification area.
+TEST_F(TrayTest, EndingWhileHiddenDeletesTheIcon)
+{
+    TrayRecorder tray;
+    wnd.SetTimerHandler();
+    ASSERT_TRUE(wnd.HideToTray());
+    HWND hWnd = wnd.Window();
+    wnd.WindowProc(WM_ENDSESSION, TRUE, 0);
+    EXPECT_FALSE(IsWindow(hWnd));
+    ASSERT_EQ(2u, TrayRecorder::calls.size());
+    EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), TrayRecorder::calls[1].dwMessage);
+    EXPECT_EQ(hWnd, TrayRecorder::calls[1].data.hWnd);
+    EXPECT_EQ(TRAY_ICON_ID, TrayRecorder::calls[1].data.uID);
+}
+
 } // namespace
