@@ -20,13 +20,14 @@ skinkit::Bytes PlayerImage()
 class PlayerProcess
 {
 public:
-    explicit PlayerProcess(const std::string& strExe)
+    // Started in pFolder, or in the tests' own current folder.
+    explicit PlayerProcess(const std::string& strExe, const char* pFolder = nullptr)
     {
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         std::string strCmd = "\"" + strExe + "\"";
         bStarted = CreateProcessA(strExe.c_str(), &strCmd[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                  nullptr, &si, &pi) != 0;
+                                  pFolder, &si, &pi) != 0;
         dwStart = GetTickCount();
     }
     ~PlayerProcess()
@@ -295,6 +296,56 @@ TEST(PlayerRun, PlaysFromAFolderOutsideTheAnsiCodePage)
 {
     // "Characters" in Japanese, which no Western code page can spell.
     PlaysFrom(Wide(TestDir()) + L"\x30ad\x30e3\x30e9\x30af\x30bf\x30fc");
+}
+
+// A main picture and a menu file beside the player whose end item makes a
+// double-click do nothing: a player that found its menu survives one.
+skinkit::SKINPACKAGE MenuFileCharacter(const std::string& strMenuName)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf = MainConfig(
+        "PicMain=\"" + PicEntry("stand", 60, 70, 20, 20, 0) + "\"\nPicNum=\"0\"\n", strMenuName);
+    STRIPSPEC strip;
+    strip.nFrameWidth = 20;
+    strip.nHeight = 20;
+    strip.nFrames = 1;
+    pkg.entries.push_back(MakeEntry(strip));
+    return pkg;
+}
+
+TEST(PlayerRun, FindsItsMenuFileBesideItFromAnyFolder)
+{
+    ASSERT_TRUE(WriteWholeFile(TestPath("beside.menu"),
+                               std::string("Ver=\"1\"\nMenuUI=\"16777215,0,255,65280\"\n"
+                                           "1=\"Freeze\"\n4=\"Quit\"\n")));
+    char szElsewhere[MAX_PATH];
+    GetWindowsDirectoryA(szElsewhere, MAX_PATH);
+    PlayerProcess player(WritePlayer("beside.exe", MenuFileCharacter("beside.menu")), szElsewhere);
+    ASSERT_TRUE(player.bStarted);
+    HWND hWnd = player.WaitWindow(15000);
+    ASSERT_NE(nullptr, hWnd);
+    PostMessageA(hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), player.WaitExit(1500))
+        << "the menu's end item keeps a double-click from ending it";
+}
+
+// Windows asks first and may cancel the log-off after all; the character
+// ends only when the session really does, and with exit code 0.
+TEST(PlayerRun, EndsWithTheSessionNotWithTheQuestion)
+{
+    PlayerProcess player(WritePlayer("session.exe", MenuFileCharacter("")));
+    ASSERT_TRUE(player.bStarted);
+    HWND hWnd = player.WaitWindow(15000);
+    ASSERT_NE(nullptr, hWnd);
+    DWORD_PTR dwAnswer = 0;
+    ASSERT_TRUE(SendMessageTimeoutA(hWnd, WM_QUERYENDSESSION, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                                    &dwAnswer));
+    EXPECT_EQ(static_cast<DWORD_PTR>(TRUE), dwAnswer);
+    PostMessageA(hWnd, WM_ENDSESSION, FALSE, 0);
+    EXPECT_EQ(static_cast<DWORD>(STILL_ACTIVE), player.WaitExit(1000)) << "log-off cancelled";
+    EXPECT_TRUE(IsWindowVisible(hWnd));
+    PostMessageA(hWnd, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(0u, player.WaitExit(10000));
 }
 
 } // namespace
