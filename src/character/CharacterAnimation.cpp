@@ -94,7 +94,7 @@ void CCharacterWnd::StartAnimation(bool bApplyGeometry, bool bUsePosition)
 
 void CCharacterWnd::Freeze()
 {
-    KeepWindowRegion(CurrentPicture(false, false));
+    KeepWindowRegion(CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION));
     bMoveAnim = 0;
     bFrameAnim = 0;
     bFrozen = 1;
@@ -116,8 +116,8 @@ void CCharacterWnd::Resume(bool bApplyGeometry, bool bUsePosition)
 
 void CCharacterWnd::ApplyFrameRegion(LONG nFrame)
 {
-    PICSLOT* pSlot = CurrentPicture(false, false);
-    if (nFrame != -1 && static_cast<DWORD>(nFrame) < pSlot->dwFrameCount)
+    PICSLOT* pSlot = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION);
+    if (nFrame != KEEP_FRAME && static_cast<DWORD>(nFrame) < pSlot->dwFrameCount)
         pSlot->dwCurFrame = static_cast<DWORD>(nFrame);
     HandRegionToWindow(FrameRegion(pSlot));
     Invalidate(nullptr, TRUE);
@@ -125,20 +125,37 @@ void CCharacterWnd::ApplyFrameRegion(LONG nFrame)
 
 void CCharacterWnd::SwitchPicture(LONG nIndex)
 {
-    Freeze();
-    nCurPic = nIndex;
     // A picture chosen from the menu plays its whole repeat count, not what
     // the one before it left over.
     dwRepeatCount = 0;
     // The window keeps its place: the new picture's own position is not used.
-    Resume(true, false);
-    ApplyFrameRegion(-1);
+    ShowPicture(nIndex, KEEP_POSITION);
+}
+
+void CCharacterWnd::ShowPicture(LONG nIndex, bool bUsePosition)
+{
+    Freeze();
+    nCurPic = nIndex;
+    Resume(APPLY_GEOMETRY, bUsePosition);
+    ApplyFrameRegion(KEEP_FRAME);
+}
+
+void CCharacterWnd::FreezeShown()
+{
+    Freeze();
+    ApplyFrameRegion(KEEP_FRAME);
+}
+
+void CCharacterWnd::ResumeShown()
+{
+    Resume(KEEP_GEOMETRY, USE_POSITION);
+    ApplyFrameRegion(KEEP_FRAME);
 }
 
 // Timer 1: one tick of 10 ms toward the next frame.
 void CCharacterWnd::OnFrameStep()
 {
-    PICSLOT* pSlot = CurrentPicture(false, false);
+    PICSLOT* pSlot = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION);
     const PICCONFIG* pConfig = pSlot->pConfig;
     if (!pConfig || pConfig->dwFrameDelay == 0)
         return;
@@ -149,11 +166,8 @@ void CCharacterWnd::OnFrameStep()
 
     if (nCurPic >= 0 && pConfig->dwRepeat != 0 && ++dwRepeatCount > pConfig->dwRepeat)
     {
-        Freeze();
-        nCurPic = NextListPicture(nCurPic, pConfig->nNext, dwPicCount);
         // A new picture with a position of its own jumps there.
-        Resume(true, true);
-        ApplyFrameRegion(-1);
+        ShowPicture(NextListPicture(nCurPic, pConfig->nNext, dwPicCount), USE_POSITION);
         dwRepeatCount = 0;
         return;
     }
@@ -170,7 +184,7 @@ void CCharacterWnd::OnMoveStep()
 {
     if (!bMoving)
         return;
-    const PICCONFIG* pConfig = CurrentPicture(false, false)->pConfig;
+    const PICCONFIG* pConfig = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
     if (!pConfig || pConfig->dwMoveInterval == 0)
         return;
     dwMoveElapsed += ANIMATION_TICK_MS;
@@ -282,7 +296,7 @@ void CCharacterWnd::ReleasePicture(PICSLOT* pSlot)
 
 void CCharacterWnd::Paint(HDC hDC)
 {
-    PICSLOT* pSlot = CurrentPicture(false, false);
+    PICSLOT* pSlot = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION);
     const DWORD nWidth = static_cast<DWORD>(pSlot->rcFrame.right);
     const DWORD nHeight = static_cast<DWORD>(pSlot->rcFrame.bottom);
     if (pSlot->pFramePics)

@@ -40,7 +40,7 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
     if (bParsed && !LacksPackageMenu(config.strMenuName) && LoadPictures())
     {
         ChooseFirstPicture();
-        StartAnimation(true, true);
+        StartAnimation(APPLY_GEOMETRY, USE_POSITION);
         if (LoadMenu(config.strMenuName))
         {
             ApplyFrameRegion(0);

@@ -5,8 +5,7 @@
 #include "MenuConfig.h"
 #include "menu/MenuCustomMgr.h"
 #include "menu/MenuRes.h"
-#include "shell/Application.h"
-#include "shell/MenuHook.h"
+#include "menu/MenuHook.h"
 #include "skin/PicConfig.h"
 #include "util/Fatal.h"
 
@@ -39,7 +38,8 @@ bool CCharacterWnd::LoadMenuConfig(const CStrBuf& text)
 bool CCharacterWnd::CreateMenu(const CStrBuf& menuText)
 {
     DestroyMenu();
-    GetApplication()->GetMenuHook()->BeforeMenuBuilt();
+    if (pMenuHook)
+        pMenuHook->BeforeMenuBuilt();
     // A menu text the player cannot use leaves the character without a menu.
     if (!LoadMenuConfig(menuText))
         return true;
@@ -68,7 +68,8 @@ bool CCharacterWnd::DestroyMenu()
         delete pMenuMgr;
         pMenuMgr = nullptr;
         pMenuRes = nullptr;
-        GetApplication()->GetMenuHook()->AfterMenuDestroyed();
+        if (pMenuHook)
+            pMenuHook->AfterMenuDestroyed();
     }
     hMenuPopup = nullptr;
     return true;
@@ -90,22 +91,20 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
     {
     case CMD_FREEZE:
         if (!bFrozen)
-            Freeze();
+            FreezeShown();
         else
-            Resume(false, true);
-        ApplyFrameRegion(-1);
+            ResumeShown();
         break;
     case CMD_WALK:
         // Walking always starts with list picture 0; stopping shows the main
         // picture where the character stands.
         bMoving = bMoving ? 0 : 1;
-        Freeze();
         if (bMoving && dwPicCount)
-            nCurPic = 0;
+            ShowPicture(0, KEEP_POSITION);
         else if (!bMoving && pPicMain)
-            nCurPic = PIC_MAIN;
-        Resume(true, false);
-        ApplyFrameRegion(-1);
+            ShowPicture(PIC_MAIN, KEEP_POSITION);
+        else
+            ShowPicture(nCurPic, KEEP_POSITION);
         break;
     case CMD_HIDE:
         if (!bInTray)

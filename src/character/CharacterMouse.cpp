@@ -32,7 +32,7 @@ void CCharacterWnd::DragMove(POINT pt)
 
 bool CCharacterWnd::EndDrag(POINT pt)
 {
-    const PICCONFIG* pConfig = CurrentPicture(false, false)->pConfig;
+    const PICCONFIG* pConfig = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
     ClientToScreen(hWnd, &pt);
     ptPos.x += pt.x - ptLastMouse.x;
     ptPos.y += pt.y - ptLastMouse.y;
@@ -59,10 +59,10 @@ LRESULT CCharacterWnd::OnLeftButtonDown(LPARAM lParam)
     {
         nSavedPic = nCurPic;
         nCurPic = PIC_DRAG;
-        // The drag picture keeps the window's top-left corner and animates
-        // while the character is carried.
-        Resume(true, true);
-        ApplyFrameRegion(-1);
+        // The drag picture keeps the window's top-left corner (its own
+        // position is never used) and animates while the character is carried.
+        Resume(APPLY_GEOMETRY, USE_POSITION);
+        ApplyFrameRegion(KEEP_FRAME);
     }
     return 0;
 }
@@ -73,19 +73,16 @@ LRESULT CCharacterWnd::OnLeftButtonUp(LPARAM lParam)
     if (!bDragging)
         return 0;
     EndDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    if (pPicDrag)
-    {
-        Freeze();
-        nCurPic = nSavedPic;
-    }
     // The picture from before the drag goes on where it was dropped.
-    Resume(true, false);
-    ApplyFrameRegion(-1);
-    if (g_bWasFrozen)
+    if (pPicDrag)
+        ShowPicture(nSavedPic, KEEP_POSITION);
+    else
     {
-        Freeze();
-        ApplyFrameRegion(-1);
+        Resume(APPLY_GEOMETRY, KEEP_POSITION);
+        ApplyFrameRegion(KEEP_FRAME);
     }
+    if (g_bWasFrozen)
+        FreezeShown();
     return 0;
 }
 

@@ -70,19 +70,13 @@ bool CCharacterWnd::HideToTray()
 {
     const bool bWasRunning = !bFrozen;
     if (bWasRunning)
-    {
-        Freeze();
-        ApplyFrameRegion(-1);
-    }
+        FreezeShown();
     bFrozenBeforeTray = bWasRunning ? 0 : 1;
     if (!AddTrayIcon())
     {
         // Nowhere to come back from: the character stays and goes on.
         if (bWasRunning)
-        {
-            Resume(false, true);
-            ApplyFrameRegion(-1);
-        }
+            ResumeShown();
         return false;
     }
     bInTray = 1;
@@ -94,10 +88,7 @@ bool CCharacterWnd::RestoreFromTray()
 {
     // A character that was frozen before it was hidden stays frozen.
     if (bFrozen && !bFrozenBeforeTray)
-    {
-        Resume(false, true);
-        ApplyFrameRegion(-1);
-    }
+        ResumeShown();
     DeleteTrayIcon();
     Show(SW_SHOW);
     bInTray = 0;

@@ -16,7 +16,7 @@ CCharacterWnd::CCharacterWnd()
       bMoveAnim(0), bMoving(0), bFrozen(0), bFrozenBeforeTray(0), bInTray(0), dAccX(0.0),
       dAccY(0.0), nScreenW(0), nScreenH(0), dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
       pMenuLook(nullptr), pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr),
-      bHasCloseItem(0), bMenuOpen(0), bCloseAfterMenu(0), dwPictureBytes(0),
+      bHasCloseItem(0), bMenuOpen(0), bCloseAfterMenu(0), dwPictureBytes(0), pMenuHook(nullptr),
       uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")), hRgnShown(nullptr)
 {
 }
@@ -180,7 +180,7 @@ LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
             Close();
             return 0;
         }
-        Resume(false, true);
+        Resume(KEEP_GEOMETRY, USE_POSITION);
         bFrozen = g_bWasFrozen;
     }
     return Default(WM_RBUTTONDOWN, wParam, lParam);
@@ -239,7 +239,7 @@ void CCharacterWnd::Close()
         return;
     }
     bCloseAfterMenu = 0;
-    PICSLOT* pSlot = CurrentPicture(false, false);
+    PICSLOT* pSlot = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION);
     if (pSlot->pConfig)
     {
         if (pSlot->pConfig->dwFrameDelay && bFrameAnim)

@@ -18,9 +18,20 @@
 #include <shellapi.h>
 #include <windows.h>
 
+class CMenuHook;
 class CTextScanner;
 struct MENULOOK;
 struct MENURES;
+
+// The two flags of CurrentPicture, StartAnimation and Resume: whether the
+// window takes the picture's size (and shape), and whether it also moves to
+// the picture's own configured position.
+const bool APPLY_GEOMETRY = true;
+const bool KEEP_GEOMETRY = false;
+const bool USE_POSITION = true;
+const bool KEEP_POSITION = false;
+// ApplyFrameRegion: the slot's current frame stays.
+const LONG KEEP_FRAME = -1;
 
 const UINT_PTR FRAME_TIMER_ID = 1;
 const UINT_PTR MOVE_TIMER_ID = 2;
@@ -84,6 +95,13 @@ public:
     void Resume(bool bApplyGeometry, bool bUsePosition);
     void ApplyFrameRegion(LONG nFrame);
     void SwitchPicture(LONG nIndex);
+    // The hand-over every switch makes: the shown picture is frozen, nIndex
+    // takes over with its own size and shape (at its own position with
+    // USE_POSITION, else where the window is) and is drawn.
+    void ShowPicture(LONG nIndex, bool bUsePosition);
+    // Freezing or resuming the picture on show, redrawn.
+    void FreezeShown();
+    void ResumeShown();
     void OnFrameStep();
     void OnMoveStep();
 
@@ -100,7 +118,9 @@ public:
     // The shell call, replaceable by tests (there may be no notification area).
     static BOOL(WINAPI* pfnNotifyIcon)(DWORD dwMessage, NOTIFYICONDATAA* pData);
 
-    // The skinned menu.
+    // The skinned menu. The hook, the application's, is called around
+    // building and destroying it; it is handed over before Create.
+    void SetMenuHook(CMenuHook* pHook) { pMenuHook = pHook; }
     bool CreateMenu(const CStrBuf& menuText);
     bool DestroyMenu();
     bool LoadMenuConfig(const CStrBuf& text);
@@ -189,6 +209,8 @@ private:
     // Notification-area icon records.
     bool AddTrayIcon();
     void DeleteTrayIcon();
+
+    CMenuHook* pMenuHook;
 
     // The file the character was read from: the program's own, or a test's.
     // Files the skin names are looked up in its folder.

@@ -1,6 +1,6 @@
 #include "Application.h"
 
-#include "MenuHook.h"
+#include "menu/MenuHook.h"
 #include "util/Fatal.h"
 
 #include <ole2.h>

@@ -32,6 +32,7 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int)
 
     CCharacterWnd* pWnd = new CCharacterWnd;
     pWnd->SetInstance(hInstance, nullptr);
+    pWnd->SetMenuHook(GetApplication()->GetMenuHook());
     // The creation handler reads the skin and shows the character; a failed
     // creation ends the process inside Create.
     pWnd->Create(MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE, MAIN_WINDOW_EX_STYLE, MAIN_WINDOW_STYLE,

@@ -44,6 +44,13 @@ CTextScanner& CTextScanner::operator=(const CTextScanner& other)
     return *this;
 }
 
+// Declared with the string buffer, defined here: the buffer knows nothing of
+// scanning, and util stays below skin.
+void CStrBuf::AttachScanner(CTextScanner& scanner) const
+{
+    scanner.SetRange(GetBufSize() ? GetStr() : nullptr, GetLength());
+}
+
 void CTextScanner::SetRange(const char* pRange, DWORD dwRangeLen)
 {
     this->pRange = pRange;

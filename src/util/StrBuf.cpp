@@ -1,6 +1,5 @@
 #include "StrBuf.h"
 
-#include "skin/TextScanner.h"
 #include "util/Fatal.h"
 
 #include <stdlib.h>
@@ -199,11 +198,6 @@ bool CStrBuf::ToShort(SHORT* pOut, bool bCheck) const
         return false;
     *pOut = static_cast<SHORT>(n);
     return true;
-}
-
-void CStrBuf::AttachScanner(CTextScanner& scanner) const
-{
-    scanner.SetRange(pBuf, dwLen);
 }
 
 bool IsNumber(const char* pText, DWORD n, bool bAllowSign)

@@ -2,7 +2,6 @@
 
 #include "OutlineBuilder.h"
 #include "menu/MenuLook.h"
-#include "shell/Application.h"
 #include "support/TempFile.h"
 #include "util/LogFile.h"
 
@@ -151,9 +150,6 @@ bool TestCharacterWnd::Open(const std::string& strPackagePath)
                            nullptr, GetModuleHandleA(nullptr), nullptr);
     nScreenW = 1024;
     nScreenH = 768;
-    // The menu glue calls the application's menu hook.
-    if (!g_pApplication)
-        CreateApplication(GetModuleHandleA(nullptr));
     pMenuLook = new MENULOOK;
     return hWnd && ReadSkinPackageFrom(strPackagePath.c_str());
 }

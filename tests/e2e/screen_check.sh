@@ -232,7 +232,8 @@ if grep -q "^addr: " "$report"; then
     fail "memory the player took is still live at its end"
 fi
 
-# Without an end item a double-click ends it; the end of the session too.
+# Without an end item a double-click ends it; the end of the session too, but
+# not the question before it.
 "$skintool" "$player" nomenu4 "$out/nomenu4.exe" || fail "could not pack the skin"
 "$runner" --timeout 60 "$out/nomenu4.exe" &
 pid=$!
@@ -246,7 +247,12 @@ pid=
 "$runner" --timeout 60 "$out/nomenu4.exe" &
 pid=$!
 probe wait 15000 || fail "no character appeared for the end of the session"
+# Only a question: the log-off may still be cancelled.
 probe post 0x0011 0 0
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the question before the session's end ended the player"
+# WM_ENDSESSION with TRUE: the session really ends.
+probe post 0x0016 1 0
 wait "$pid"
 rc=$?
 pid=

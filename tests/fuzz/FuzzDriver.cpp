@@ -26,7 +26,6 @@
 #include "PackageWriter.h"
 
 #include "memory/Mem.h"
-#include "shell/Application.h"
 
 #include <algorithm>
 #include <stdio.h>
@@ -266,10 +265,7 @@ bool StartPlayerCode()
 {
     // A crash must end the process, never wait on a dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    if (!MemInit())
-        return false;
-    // The menu glue asks the application object for its menu hook.
-    return CreateApplication(GetModuleHandleA(nullptr));
+    return MemInit();
 }
 
 // --- A child: runs inputs ----------------------------------------------------------

@@ -2,7 +2,7 @@
 #include "shell/Application.h"
 
 #include "shell/MainWindowClass.h"
-#include "shell/MenuHook.h"
+#include "menu/MenuHook.h"
 #include "window/KQWindow.h"
 
 #include <gtest/gtest.h>
