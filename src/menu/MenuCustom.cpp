@@ -12,8 +12,8 @@ namespace
 static_assert(sizeof(MENUINFO) == 28, "the menu information record is 28 bytes");
 static_assert(sizeof(MENUITEMINFOA) == 48, "the item information record is 48 bytes");
 
-// Wide as the painter draws the caption; high as the owner window's font,
-// which has always given the items their height.
+// Wide as the painter draws the caption; high as the owner window's font
+// makes it, so that the items keep the height they take on every system.
 SIZE MeasureOnOwner(void* pContext, const char* pText, UINT uiLen)
 {
     HDC hDC = static_cast<HDC>(pContext);
