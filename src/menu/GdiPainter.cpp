@@ -13,6 +13,12 @@ void PaintSolid(HDC hDC, const RECT* pRect, COLORREF cr,
     DeleteObject(hBrush);
 }
 
+// Every text of the menu is drawn, and so measured, in the stock GUI font.
+HGDIOBJ TextFont()
+{
+    return GetStockObject(DEFAULT_GUI_FONT);
+}
+
 } // namespace
 
 void CGdiPainter::FillSolid(HDC hDC, const RECT* pRect, const COLORREF* pColor)
@@ -23,6 +29,32 @@ void CGdiPainter::FillSolid(HDC hDC, const RECT* pRect, const COLORREF* pColor)
 void CGdiPainter::FrameSolid(HDC hDC, const RECT* pRect, const COLORREF* pColor)
 {
     PaintSolid(hDC, pRect, *pColor, FrameRect);
+}
+
+void CGdiPainter::DrawArrow(HDC hDC, const RECT* pBox, const COLORREF* pColor)
+{
+    // Odd, so that the point sits on one middle row.
+    const LONG nHeight = ((pBox->right - pBox->left) / 2) | 1;
+    const LONG nWidth = nHeight / 2 + 1;
+    const LONG x = pBox->left + (pBox->right - pBox->left - nWidth) / 2;
+    const LONG y = pBox->top + (pBox->bottom - pBox->top - nHeight) / 2;
+    HBRUSH hBrush = CreateSolidBrush(*pColor);
+    // One column a step, each two pixels shorter than the one before.
+    for (LONG i = 0; i < nWidth; ++i)
+    {
+        const RECT rcColumn = {x + i, y + i, x + i + 1, y + nHeight - i};
+        FillRect(hDC, &rcColumn, hBrush);
+    }
+    DeleteObject(hBrush);
+}
+
+SIZE CGdiPainter::TextExtent(HDC hDC, const char* pText, UINT uiLen)
+{
+    HGDIOBJ hOldFont = SelectObject(hDC, TextFont());
+    SIZE ext = {0, 0};
+    GetTextExtentPointA(hDC, pText, static_cast<int>(uiLen), &ext);
+    SelectObject(hDC, hOldFont);
+    return ext;
 }
 
 POINT CGdiPainter::TextOrigin(const RECT& rc, const SIZE& ext, UINT uAlign)
@@ -45,11 +77,10 @@ void CGdiPainter::DrawTextClipped(HDC hDC, const CStrBuf& text, const RECT* pRec
 {
     if (!text.HasData())
         return;
-    HGDIOBJ hOldFont = SelectObject(hDC, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ hOldFont = SelectObject(hDC, TextFont());
     const char* pStr = text.GetStr();
     const int nLen = static_cast<int>(text.GetLength());
-    SIZE ext = {0, 0};
-    GetTextExtentPointA(hDC, pStr, nLen, &ext);
+    const SIZE ext = TextExtent(hDC, pStr, text.GetLength());
     const POINT pt = TextOrigin(*pRect, ext, uAlign);
 
     COLORREF crOldBack = 0;

@@ -1,6 +1,6 @@
-// The GDI work of the skinned menu: solid fills and frames, and one line of
-// text placed and clipped in a rectangle. Every brush, region and selection
-// is made for one call and undone before it returns.
+// The GDI work of the skinned menu: solid fills and frames, one line of
+// text placed and clipped in a rectangle, and a submenu arrow. Every brush,
+// region and selection is made for one call and undone before it returns.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +23,12 @@ public:
     void DrawTextClipped(HDC hDC, const CStrBuf& text, const RECT* pRect, const COLORREF* pText,
                          const COLORREF* pShadow, UINT uAlign, bool bTransparent,
                          const COLORREF* pBack);
+    // A solid arrow pointing right, centred in the box and as high as half
+    // its width.
+    void DrawArrow(HDC hDC, const RECT* pBox, const COLORREF* pColor);
+
+    // The extent of text as DrawTextClipped draws it, in its font.
+    static SIZE TextExtent(HDC hDC, const char* pText, UINT uiLen);
 
     // Where text of the given extent starts in the rectangle.
     static POINT TextOrigin(const RECT& rc, const SIZE& ext, UINT uAlign);

@@ -1,5 +1,6 @@
 #include "MenuCustom.h"
 
+#include "GdiPainter.h"
 #include "MenuCustomBase.h"
 #include "MenuRes.h"
 #include "util/Fatal.h"
@@ -11,17 +12,40 @@ namespace
 static_assert(sizeof(MENUINFO) == 28, "the menu information record is 28 bytes");
 static_assert(sizeof(MENUITEMINFOA) == 48, "the item information record is 48 bytes");
 
-// The item with the longest caption; on equal lengths the first.
-const MENURES* LongestCaption(const MENURES* pItems, UINT uiCount)
+// Wide as the painter draws the caption; high as the owner window's font
+// makes it, so that the items keep the height they take on every system.
+SIZE MeasureOnOwner(void* pContext, const char* pText, UINT uiLen)
 {
-    const MENURES* pLongest = pItems;
-    for (UINT i = 1; i < uiCount; ++i)
-        if (pItems[i].uiTextLen > pLongest->uiTextLen)
-            pLongest = &pItems[i];
-    return pLongest;
+    HDC hDC = static_cast<HDC>(pContext);
+    SIZE onOwner = {0, 0};
+    GetTextExtentPoint32A(hDC, pText, static_cast<int>(uiLen), &onOwner);
+    SIZE ext = CGdiPainter::TextExtent(hDC, pText, uiLen);
+    ext.cy = onOwner.cy;
+    return ext;
 }
 
 } // namespace
+
+SIZE MenuItemSize(const MENURES* pItems, UINT uiCount, UINT uiArrowWidth, CAPTIONMETER pfnMeter,
+                  void* pContext)
+{
+    SIZE size = {0, 0};
+    for (UINT i = 0; i < uiCount; ++i)
+    {
+        const MENURES& item = pItems[i];
+        SIZE ext = {0, 0};
+        if (item.uiTextLen)
+            ext = pfnMeter(pContext, item.pszText, item.uiTextLen);
+        if (item.bHasSub)
+            ext.cx += static_cast<LONG>(uiArrowWidth);
+        if (ext.cx > size.cx)
+            size.cx = ext.cx;
+        if (ext.cy > size.cy)
+            size.cy = ext.cy;
+    }
+    size.cx += MENU_LEFT_COLUMN;
+    return size;
+}
 
 CMenuCustom::CMenuCustom()
     : puiIDPath(nullptr), uiIDPathLen(0), hMenu(nullptr), pItemRes(nullptr), uiItemNum(0),
@@ -111,13 +135,11 @@ void CMenuCustom::MeasureItems()
     FatalGuard(hWnd != nullptr);
     HDC hDC = GetDC(hWnd);
     FatalGuard(hDC != nullptr);
-    // The longest caption in characters stands for the widest.
-    const MENURES* pLongest = LongestCaption(pItemRes, uiItemNum);
-    SIZE ext = {0, 0};
-    if (pLongest->uiTextLen)
-        GetTextExtentPoint32A(hDC, pLongest->pszText, pLongest->uiTextLen, &ext);
-    uiItemWidth = ext.cx + MENU_LEFT_COLUMN;
-    uiItemHeight = ext.cy;
+    // Every caption, in the font that draws it: the most bytes need not be
+    // the widest.
+    const SIZE size = MenuItemSize(pItemRes, uiItemNum, MenuArrowWidth(), MeasureOnOwner, hDC);
+    uiItemWidth = static_cast<UINT>(size.cx);
+    uiItemHeight = static_cast<UINT>(size.cy);
     ReleaseDC(hWnd, hDC);
 }
 
@@ -184,6 +206,12 @@ INT CMenuCustom::GetItemKind(UINT uiID) const
 {
     const UINT uiPos = IndexOfItem(uiID);
     return uiPos == MENU_NO_ITEM ? -1 : pItemRes[uiPos].iItemKind;
+}
+
+bool CMenuCustom::OpensSubMenu(UINT uiID) const
+{
+    const UINT uiPos = IndexOfItem(uiID);
+    return uiPos != MENU_NO_ITEM && pItemRes[uiPos].bHasSub;
 }
 
 UINT CMenuCustom::GetItemID(UINT uiPos) const

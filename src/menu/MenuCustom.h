@@ -14,6 +14,16 @@ struct MENURES;
 // What IndexOfItem answers for an id that no item has.
 const UINT MENU_NO_ITEM = static_cast<UINT>(-1);
 
+// The size of one caption: cx as the menu draws it, cy as the popup's items
+// take their height.
+typedef SIZE (*CAPTIONMETER)(void* pContext, const char* pText, UINT uiLen);
+
+// The one size that all items of a popup share: as wide as the widest
+// caption as drawn, an opener's with room for its arrow, plus the left
+// column; as high as the tallest caption. Empty captions are not measured.
+SIZE MenuItemSize(const MENURES* pItems, UINT uiCount, UINT uiArrowWidth, CAPTIONMETER pfnMeter,
+                  void* pContext);
+
 class CMenuCustom : public CMem
 {
 public:
@@ -41,6 +51,8 @@ public:
     bool GetItemText(UINT uiID, CStrBuf& text) const;
     // -1 when no item has the id.
     INT GetItemKind(UINT uiID) const;
+    // False also when no item has the id.
+    bool OpensSubMenu(UINT uiID) const;
     // uiPos must be below uiItemNum.
     UINT GetItemID(UINT uiPos) const;
 

@@ -18,6 +18,12 @@ const UINT METRIC_ITEM_HEIGHT = 1;
 const UINT MENU_LEFT_COLUMN = 16;
 const UINT MENU_ITEM_HEIGHT = 20;
 
+// The box at the right end of an item where the system draws a submenu
+// arrow once the owner has drawn the item: as wide as the system's check
+// mark, which is the room it draws the arrow in, and as high as the item.
+UINT MenuArrowWidth();
+RECT MenuArrowBox(const RECT& rcItem, UINT uiWidth);
+
 class CMenuCustomBase : public CMem
 {
 public:

@@ -228,10 +228,18 @@ bool CMenuCustomMgr::DrawItem(const DRAWITEMSTRUCT* pItem)
         painter.FillSolid(hDC, pRect, &pLook->crSelBack);
         painter.FrameSolid(hDC, pRect, &pLook->crSelFrame);
     }
+    const COLORREF* pText = bGrayed ? &pLook->crGrayText : &pLook->crText;
     // A caption of one space shows the item's background only.
     if (!IsOneSpace(text))
-        painter.DrawTextClipped(hDC, text, &rcText, bGrayed ? &pLook->crGrayText : &pLook->crText,
-                                nullptr, TEXT_ALIGN_LEFT, true, nullptr);
+        painter.DrawTextClipped(hDC, text, &rcText, pText, nullptr, TEXT_ALIGN_LEFT, true, nullptr);
+    if (pMenu->OpensSubMenu(static_cast<UINT>(pItem->itemData)))
+    {
+        // The system draws its own arrow, in its own colours, once this
+        // returns; the clip that stays on the context keeps it off ours.
+        const RECT rcArrow = MenuArrowBox(*pRect, MenuArrowWidth());
+        painter.DrawArrow(hDC, &rcArrow, pText);
+        ExcludeClipRect(hDC, rcArrow.left, rcArrow.top, rcArrow.right, rcArrow.bottom);
+    }
     return true;
 }
 

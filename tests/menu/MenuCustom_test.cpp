@@ -113,17 +113,39 @@ TEST_F(MenuBuild, ThirtyTwoPopupsBuildAndAThirtyThirdEndsTheProcess)
         testing::ExitedWithCode(0), "");
 }
 
-TEST_F(MenuBuild, EveryItemSharesTheSizeOfTheFirstLongestCaption)
+SIZE GuiFontExtent(HWND hWnd, const char* pText)
 {
-    const SIZE narrow = ExtentOnOwner(owner.Handle(), "iiii");
-    ASSERT_NE(narrow.cx, ExtentOnOwner(owner.Handle(), "WWWW").cx);
-    Build({Item(1, "WW"), Item(2, "iiii"), Item(3, "WWWW"),
-           Sub(32, "", {Item(33, ""), Item(34, "")})});
-    EXPECT_EQ(static_cast<UINT>(narrow.cx + 16), Popup(0)->uiItemWidth);
-    EXPECT_EQ(static_cast<UINT>(narrow.cy), Popup(0)->uiItemHeight);
+    HDC hDC = GetDC(hWnd);
+    HGDIOBJ hOld = SelectObject(hDC, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE ext = {0, 0};
+    GetTextExtentPoint32A(hDC, pText, lstrlenA(pText), &ext);
+    SelectObject(hDC, hOld);
+    ReleaseDC(hWnd, hDC);
+    return ext;
+}
+
+TEST_F(MenuBuild, EveryItemSharesTheSizeOfTheWidestCaptionAsDrawn)
+{
+    const char* const pWide = "WWWWWWWWWWWW";
+    const char* const pNarrow = "iiiiiiiiiiiiiiiiiiii";
+    ASSERT_GT(GuiFontExtent(owner.Handle(), pWide).cx, GuiFontExtent(owner.Handle(), pNarrow).cx);
+    Build({Item(1, pNarrow), Item(2, pWide), Item(3, "iiii"),
+           Sub(32, "", {Item(33, ""), Item(34, "")}),
+           Sub(40, "x", {Item(41, pWide), Sub(42, pWide, {Item(43, "Leaf")})})});
+    // Wide as the item's font draws the widest caption; high as the owner
+    // window's font.
+    const UINT uiHeight = static_cast<UINT>(ExtentOnOwner(owner.Handle(), pWide).cy);
+    EXPECT_EQ(static_cast<UINT>(GuiFontExtent(owner.Handle(), pWide).cx + 16),
+              Popup(0)->uiItemWidth);
+    EXPECT_EQ(uiHeight, Popup(0)->uiItemHeight);
     // Without captions the extent is 0 x 0.
     EXPECT_EQ(16u, Popup(1)->uiItemWidth);
     EXPECT_EQ(0u, Popup(1)->uiItemHeight);
+    // An opener's caption keeps clear of its arrow.
+    EXPECT_EQ(static_cast<UINT>(GuiFontExtent(owner.Handle(), pWide).cx +
+                                GetSystemMetrics(SM_CXMENUCHECK) + 16),
+              Popup(2)->uiItemWidth);
+    EXPECT_EQ(uiHeight, Popup(2)->uiItemHeight);
 }
 
 TEST_F(MenuBuild, OpenerWithoutChildrenAssertsAndAppendsNothing)

@@ -1,10 +1,13 @@
-// Measuring and painting owner-drawn items: the widening rule, the text
-// placement arithmetic, the painter's clip and restored device context, and
-// whole items painted into a memory canvas in every state.
+// Measuring and painting owner-drawn items: the popup's item size from its
+// captions, the widening rule, the text placement arithmetic, the painter's
+// clip and restored device context, the submenu arrow, and whole items
+// painted into a memory canvas in every state.
 #include "MenuFixture.h"
 
 #include "menu/GdiPainter.h"
 #include "util/StrBuf.h"
+
+#include <cstring>
 
 namespace
 {
@@ -13,6 +16,75 @@ const COLORREF CANVAS = RGB(1, 2, 3);
 const COLORREF WHITE = RGB(255, 255, 255);
 
 // --- Item size ----------------------------------------------------------------
+
+// A font of fixed letter widths: W 11 pixels, i 3, anything else 6, all 13
+// high. It counts how often it is asked.
+int g_nMetered;
+
+SIZE FakeMeter(void*, const char* pText, UINT uiLen)
+{
+    ++g_nMetered;
+    SIZE ext = {0, 13};
+    for (UINT i = 0; i < uiLen; ++i)
+        ext.cx += pText[i] == 'W' ? 11 : pText[i] == 'i' ? 3 : 6;
+    return ext;
+}
+
+struct CaptionSpec
+{
+    const char* pText;
+    bool bOpener;
+};
+
+TEST(MenuItemSize, FollowsTheWidestCaptionAsDrawnNotTheLongest)
+{
+    const UINT ARROW = 13;
+    const struct
+    {
+        const char* pName;
+        std::vector<CaptionSpec> captions;
+        LONG cxWant, cyWant;
+        int nMeteredWant;
+    } cases[] = {
+        {"wide letters against more bytes of narrow ones",
+         {{"WWWWWWWWWWWW", false}, {"iiiiiiiiiiiiiiiiiiii", false}},
+         132 + 16,
+         13,
+         2},
+        {"the same the other way round",
+         {{"iiiiiiiiiiiiiiiiiiii", false}, {"WWWWWWWWWWWW", false}},
+         132 + 16,
+         13,
+         2},
+        {"the widest in the middle",
+         {{"iiii", false}, {"WW", false}, {"abc", false}},
+         22 + 16,
+         13,
+         3},
+        {"an opener makes room for its arrow", {{"WWW", false}, {"WW", true}}, 22 + 13 + 16, 13, 2},
+        {"an opener narrower with its arrow", {{"WWWWW", false}, {"WW", true}}, 55 + 16, 13, 2},
+        {"no captions", {{"", false}, {"", false}}, 16, 0, 0},
+        {"an empty opener still has its arrow", {{"", true}}, 13 + 16, 0, 0},
+        {"empty captions are not measured", {{"", false}, {"i", false}}, 3 + 16, 13, 1},
+    };
+    for (const auto& c : cases)
+    {
+        MENURES items[4];
+        ASSERT_LE(c.captions.size(), 4u);
+        for (size_t i = 0; i < c.captions.size(); ++i)
+        {
+            items[i].pszText = const_cast<char*>(c.captions[i].pText);
+            items[i].uiTextLen = static_cast<UINT>(strlen(c.captions[i].pText));
+            items[i].bHasSub = c.captions[i].bOpener;
+        }
+        g_nMetered = 0;
+        const SIZE size =
+            MenuItemSize(items, static_cast<UINT>(c.captions.size()), ARROW, FakeMeter, nullptr);
+        EXPECT_EQ(c.cxWant, size.cx) << c.pName;
+        EXPECT_EQ(c.cyWant, size.cy) << c.pName;
+        EXPECT_EQ(c.nMeteredWant, g_nMetered) << c.pName;
+    }
+}
 
 struct WidenCase
 {
@@ -220,6 +292,51 @@ TEST(GdiPainter, TransparentTextEndsOpaqueAndEmptyTextDrawsNothing)
     EXPECT_TRUE(canvas.ColoursIn(rc).count(BLACK));
 }
 
+TEST(GdiPainter, ArrowPointsRightFromTheMiddleOfItsBox)
+{
+    Canvas canvas(40, 40, WHITE);
+    CGdiPainter painter;
+    const RECT box = {10, 10, 23, 26};
+    const COLORREF crArrow = RGB(0, 0, 255);
+    painter.DrawArrow(canvas.DC(), &box, &crArrow);
+    const RECT ink = canvas.InkBounds(WHITE);
+    EXPECT_EQ(std::set<COLORREF>({WHITE, crArrow}), canvas.ColoursIn({0, 0, 40, 40}));
+    EXPECT_EQ(7, ink.bottom - ink.top) << "as high as half the box, odd";
+    EXPECT_EQ(4, ink.right - ink.left);
+    EXPECT_LE(std::abs((ink.left - box.left) - (box.right - ink.right)), 1) << "centred across";
+    EXPECT_LE(std::abs((ink.top - box.top) - (box.bottom - ink.bottom)), 1) << "centred down";
+    // Full height at the back, one pixel on the middle row at the point.
+    const RECT back = {ink.left, ink.top, ink.left + 1, ink.bottom};
+    EXPECT_EQ(std::set<COLORREF>({crArrow}), canvas.ColoursIn(back));
+    const int yMiddle = (ink.top + ink.bottom) / 2;
+    EXPECT_EQ(crArrow, canvas.At(ink.right - 1, yMiddle));
+    EXPECT_EQ(WHITE, canvas.At(ink.right - 1, yMiddle - 1));
+    EXPECT_EQ(WHITE, canvas.At(ink.right - 1, yMiddle + 1));
+}
+
+TEST(MenuArrowBox, TheRightEndOfTheItemAsHighAsIt)
+{
+    const struct
+    {
+        RECT rcItem;
+        UINT uiWidth;
+        RECT want;
+    } cases[] = {
+        {{0, 10, 120, 30}, 13, {107, 10, 120, 30}},
+        {{5, 0, 60, 16}, 15, {45, 0, 60, 16}},
+        // An item narrower than the box: all of it.
+        {{0, 0, 8, 20}, 13, {0, 0, 8, 20}},
+    };
+    for (const auto& c : cases)
+    {
+        const RECT rc = MenuArrowBox(c.rcItem, c.uiWidth);
+        EXPECT_EQ(c.want.left, rc.left) << c.rcItem.right << " " << c.uiWidth;
+        EXPECT_EQ(c.want.top, rc.top);
+        EXPECT_EQ(c.want.right, rc.right);
+        EXPECT_EQ(c.want.bottom, rc.bottom);
+    }
+}
+
 // --- Whole items ----------------------------------------------------------------
 
 const int ITEM_TOP = 10;
@@ -377,6 +494,64 @@ TEST_F(MenuDraw, AnItemThePopupDoesNotHoldEndsTheProcess)
 {
     Canvas canvas(ITEM_W, ITEM_TOP + ITEM_H, CANVAS);
     EXPECT_EXIT(Draw(canvas, 99, ODA_DRAWENTIRE, 0), testing::ExitedWithCode(0), "");
+}
+
+// The system paints the opener's arrow in its own colours after the owner
+// has drawn the item; a fill of the whole item stands in for that here.
+const COLORREF SYSTEM_PAINT = RGB(48, 150, 250);
+
+class MenuArrow : public MenuDraw
+{
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        Build({Item(1, "Walk"), Sub(32, "Pictures", {Item(33, "Main")})});
+    }
+
+    // What the system would paint after DrawItem has returned.
+    void PaintAsTheSystem(Canvas& canvas)
+    {
+        HBRUSH hBrush = CreateSolidBrush(SYSTEM_PAINT);
+        FillRect(canvas.DC(), &ITEM_RECT, hBrush);
+        DeleteObject(hBrush);
+    }
+};
+
+TEST_F(MenuArrow, OpenersKeepAnArrowInTheirTextColourWhereTheSystemDrawsItsOwn)
+{
+    const int cxBox = GetSystemMetrics(SM_CXMENUCHECK);
+    // Inside the item's frame.
+    const RECT box = {ITEM_W - cxBox, ITEM_TOP + 1, ITEM_W - 1, ITEM_TOP + ITEM_H - 1};
+    const RECT rest = {0, ITEM_TOP, ITEM_W - cxBox, ITEM_TOP + ITEM_H};
+    const struct
+    {
+        const char* pName;
+        UINT uState;
+        COLORREF crArrow, crPlain;
+    } cases[] = {
+        {"normal", 0, LOOK_TEXT, LOOK_BACK},
+        {"selected", ODS_SELECTED, LOOK_TEXT, LOOK_SEL_BACK},
+        {"grayed", ODS_GRAYED, BLACK, LOOK_BACK},
+        {"selected and grayed", ODS_SELECTED | ODS_GRAYED, BLACK, LOOK_BACK},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        Canvas canvas(ITEM_W, ITEM_TOP + ITEM_H + 10, CANVAS);
+        ASSERT_TRUE(Draw(canvas, 32, ODA_SELECT, c.uState));
+        PaintAsTheSystem(canvas);
+        EXPECT_EQ(std::set<COLORREF>({c.crArrow, c.crPlain}), canvas.ColoursIn(box));
+        EXPECT_EQ(std::set<COLORREF>({SYSTEM_PAINT}), canvas.ColoursIn(rest))
+            << "the rest of the item is left to the context as it was";
+    }
+
+    // A plain item has no arrow and keeps nothing from the system.
+    Canvas canvas(ITEM_W, ITEM_TOP + ITEM_H + 10, CANVAS);
+    ASSERT_TRUE(Draw(canvas, 1, ODA_DRAWENTIRE, 0));
+    EXPECT_FALSE(canvas.ColoursIn(box).count(LOOK_TEXT));
+    PaintAsTheSystem(canvas);
+    EXPECT_EQ(std::set<COLORREF>({SYSTEM_PAINT}), canvas.ColoursIn(ITEM_RECT));
 }
 
 } // namespace

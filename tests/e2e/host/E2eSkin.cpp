@@ -14,6 +14,11 @@
 //                                        (magenta)
 //   e2e-skin PLAYER.exe nomenu4 OUT.exe  the same with a menu without the
 //                                        end item
+//   e2e-skin PLAYER.exe widemenu OUT.exe a red 40x30 character at (300, 200)
+//                                        whose menu's widest caption, twelve
+//                                        W, has fewer bytes than a caption of
+//                                        narrow letters; its last item opens
+//                                        a submenu
 #include "DibImage.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
@@ -73,13 +78,28 @@ void MenuCharacter(skinkit::SKINPACKAGE& pkg, bool bEndItem)
     pkg.entries.push_back(Strip(40, 30, 1, false, 5));
 }
 
+// Dark red text on light yellow, orange selection with a black frame: none
+// of them a colour the system paints its own menus in.
+const char WIDE_MENU[] = "Ver=\"1\"\nMenuUI=\"12648447,128,33023,0\"\n"
+                         "1=\"WWWWWWWWWWWW\"\n2=\"iiiiiiiiiiiiiiii\"\n4=\"End program\"\n"
+                         "32=\"Pictures\"\nPicNum=\"1\"\nStand=\"stand\"\n";
+
+void WideMenuCharacter(skinkit::SKINPACKAGE& pkg)
+{
+    pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nMenu=\"Menu.conf\"\nTop=\"1\"\n"
+                      "PicMain=\"stand,,,300,200,40,30,0,0,,0,0,0,0\"\nPicNum=\"0\"\n";
+    pkg.strMenuConf = WIDE_MENU;
+    pkg.entries.push_back(Strip(40, 30, 1, false, 0));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 4)
     {
-        std::fprintf(stderr, "usage: e2e-skin PLAYER.exe shaped|walker|menu|nomenu4 OUT.exe\n");
+        std::fprintf(stderr,
+                     "usage: e2e-skin PLAYER.exe shaped|walker|menu|nomenu4|widemenu OUT.exe\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -100,6 +120,8 @@ int main(int argc, char** argv)
     }
     else if (std::strcmp(argv[2], "menu") == 0 || std::strcmp(argv[2], "nomenu4") == 0)
         MenuCharacter(pkg, std::strcmp(argv[2], "menu") == 0);
+    else if (std::strcmp(argv[2], "widemenu") == 0)
+        WideMenuCharacter(pkg);
     else
     {
         std::fprintf(stderr, "e2e-skin: no skin called %s\n", argv[2]);

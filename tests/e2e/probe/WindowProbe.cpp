@@ -6,6 +6,9 @@
 //   window_probe post MSG WPARAM LPARAM
 //                             posts a message to the first one (numbers in C
 //                             notation, 0x801E for instance); exit 1 if none
+//   window_probe textwidth TEXT
+//                             prints how many pixels wide TEXT is in the stock
+//                             GUI font, the font of the skinned menu's items
 #include <windows.h>
 
 #include <stdio.h>
@@ -107,6 +110,18 @@ int main(int argc, char** argv)
         const LPARAM lParam = static_cast<LPARAM>(strtoul(argv[4], nullptr, 0));
         return hWnd && PostMessageA(hWnd, uMsg, wParam, lParam) ? 0 : 1;
     }
-    fprintf(stderr, "usage: window_probe count | wait MS | info | post MSG WPARAM LPARAM\n");
+    if (argc >= 3 && strcmp(argv[1], "textwidth") == 0)
+    {
+        HDC hDC = GetDC(nullptr);
+        HGDIOBJ hOld = SelectObject(hDC, GetStockObject(DEFAULT_GUI_FONT));
+        SIZE ext = {0, 0};
+        GetTextExtentPoint32A(hDC, argv[2], static_cast<int>(strlen(argv[2])), &ext);
+        SelectObject(hDC, hOld);
+        ReleaseDC(nullptr, hDC);
+        printf("%ld\n", ext.cx);
+        return 0;
+    }
+    fprintf(stderr, "usage: window_probe count | wait MS | info | post MSG WPARAM LPARAM"
+                    " | textwidth TEXT\n");
     return 2;
 }
