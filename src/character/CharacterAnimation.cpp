@@ -301,7 +301,12 @@ void CCharacterWnd::Paint(HDC hDC)
     const DWORD nHeight = static_cast<DWORD>(pSlot->rcFrame.bottom);
     if (pSlot->pFramePics)
         pSlot->pFramePics[pSlot->dwCurFrame].Draw(hDC, 0, 0, nWidth, nHeight, 0, 0, 0, nHeight);
-    else if (pSlot->pConfig)
+    else if (pSlot->pConfig && pSlot->picStrip.pImage)
+    {
+        int ySrc;
+        UINT uLines;
+        StripSourceRows(pSlot->picStrip.pImage, pSlot->rcFrame.bottom, &ySrc, &uLines);
         pSlot->picStrip.Draw(hDC, 0, 0, nWidth, nHeight,
-                             static_cast<int>(nWidth * pSlot->dwCurFrame), 0, 0, nHeight);
+                             static_cast<int>(nWidth * pSlot->dwCurFrame), ySrc, 0, uLines);
+    }
 }

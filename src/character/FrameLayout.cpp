@@ -16,6 +16,9 @@ const DWORD OFFSET_PIXELS = 10;
 const DWORD OFFSET_WIDTH = 18;
 const DWORD OFFSET_HEIGHT = 22;
 const DWORD OFFSET_BIT_COUNT = 28;
+const DWORD OFFSET_HEADER_SIZE = 14;
+const DWORD OFFSET_CORE_HEIGHT = 20;
+const DWORD CORE_HEADER_SIZE = 12;
 // A frame picture's name starts in a buffer of this size and doubles when
 // the name passes it.
 const DWORD FRAME_NAME_BUFFER = 32;
@@ -35,9 +38,9 @@ template <class T> void WriteAt(BYTE* p, DWORD dwOffset, T v)
 } // namespace
 
 FRAMELAYOUT::FRAMELAYOUT()
-    : nStripWidth(0), nStripHeight(0), wBitCount(0), dwPixelOffset(0), dwStripStride(0),
-      dwFrameCount(0), bSplit(false), nFrameWidth(0), nFrameHeight(0), dwFrameStride(0),
-      dwFrameRowBytes(0), dwFrameFileSize(0)
+    : nStripWidth(0), nStripHeight(0), bTopDown(false), dwSkipRows(0), wBitCount(0),
+      dwPixelOffset(0), dwStripStride(0), dwFrameCount(0), bSplit(false), nFrameWidth(0),
+      nFrameHeight(0), dwFrameStride(0), dwFrameRowBytes(0), dwFrameFileSize(0)
 {
 }
 
@@ -55,14 +58,16 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
         return false;
     if (GetRunUnitSize(wBitCount) == 0)
         return false;
-    nStripHeight = nRawHeight < 0 ? -nRawHeight : nRawHeight;
+    bTopDown = nRawHeight < 0;
+    nStripHeight = bTopDown ? -nRawHeight : nRawHeight;
     nFrameWidth = nWidth;
     nFrameHeight = nHeight;
+    dwSkipRows = !bTopDown && nStripHeight > nHeight ? DWORD(nStripHeight - nHeight) : 0;
 
     const ULONGLONG qwStride = StoredRowSize(static_cast<ULONGLONG>(nStripWidth), wBitCount);
     const DWORD dwRows = static_cast<DWORD>(nStripHeight < nHeight ? nStripHeight : nHeight);
     // Every row that a frame copies must lie inside the decoded image.
-    if (qwStride * dwRows > dwImageSize - dwPixelOffset)
+    if (qwStride * (ULONGLONG(dwSkipRows) + dwRows) > dwImageSize - dwPixelOffset)
         return false;
     dwStripStride = static_cast<DWORD>(qwStride);
     dwFrameCount = static_cast<DWORD>(nStripWidth / nWidth);
@@ -94,7 +99,7 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
 void FRAMELAYOUT::RewriteStripHeaders(BYTE* pImage) const
 {
     WriteAt<LONG>(pImage, OFFSET_WIDTH, nFrameWidth);
-    WriteAt<LONG>(pImage, OFFSET_HEIGHT, nFrameHeight);
+    WriteAt<LONG>(pImage, OFFSET_HEIGHT, bTopDown ? -nFrameHeight : nFrameHeight);
     WriteAt<DWORD>(pImage, OFFSET_FILE_SIZE, dwFrameFileSize);
 }
 
@@ -104,10 +109,27 @@ void FRAMELAYOUT::CopyFrame(const BYTE* pImage, DWORD dwFrame, BYTE* pFrame) con
     // nothing left over from the heap ever reaches the screen.
     memset(pFrame, 0, dwFrameFileSize);
     memcpy(pFrame, pImage, dwPixelOffset);
-    const BYTE* pStripPixels = pImage + dwPixelOffset;
+    const BYTE* pStripPixels = pImage + dwPixelOffset + dwSkipRows * dwStripStride;
     BYTE* pFramePixels = pFrame + dwPixelOffset;
     const LONG nRows = nStripHeight < nFrameHeight ? nStripHeight : nFrameHeight;
     for (LONG r = 0; r < nRows; ++r)
         memcpy(pFramePixels + r * dwFrameStride,
                pStripPixels + r * dwStripStride + dwFrame * dwFrameRowBytes, dwFrameRowBytes);
+}
+
+void StripSourceRows(const BYTE* pImage, LONG nFrameHeight, int* pySrc, UINT* puLines)
+{
+    *pySrc = 0;
+    *puLines = static_cast<UINT>(nFrameHeight);
+    // SetDIBitsToDevice counts the source rows of a bottom-up image from its
+    // bottom, and scan line 0 is the bottom row: the top rows of a strip
+    // taller than its frame lie above its extra rows, in the last lines.
+    const LONG nHeight = ReadAt<DWORD>(pImage, OFFSET_HEADER_SIZE) == CORE_HEADER_SIZE
+                             ? LONG(ReadAt<WORD>(pImage, OFFSET_CORE_HEIGHT))
+                             : ReadAt<LONG>(pImage, OFFSET_HEIGHT);
+    if (nHeight > nFrameHeight && nFrameHeight > 0)
+    {
+        *pySrc = static_cast<int>(nHeight - nFrameHeight);
+        *puLines = static_cast<UINT>(nHeight);
+    }
 }

@@ -16,12 +16,19 @@ struct FRAMELAYOUT
     bool Measure(const BYTE* pImage, DWORD dwImageSize, LONG nFrameWidth, LONG nFrameHeight,
                  DWORD dwNameLen);
     // The strip's headers become those of one frame: the frames copy them.
+    // The frames keep the strip's row order.
     void RewriteStripHeaders(BYTE* pImage) const;
-    // Fills a buffer of dwFrameFileSize bytes with frame i.
+    // Fills a buffer of dwFrameFileSize bytes with frame i: the top rows of
+    // the strip, as many as the frame has.
     void CopyFrame(const BYTE* pImage, DWORD dwFrame, BYTE* pFrame) const;
 
     LONG nStripWidth;
-    LONG nStripHeight;
+    LONG nStripHeight; // rows, whichever way they are stored
+    // Rows stored top row first (a negative height in the header).
+    bool bTopDown;
+    // Stored rows before the strip's top row that a frame shows: a bottom-up
+    // strip taller than its frame keeps its top rows last.
+    DWORD dwSkipRows;
     WORD wBitCount;
     DWORD dwPixelOffset;
     DWORD dwStripStride;
@@ -35,3 +42,7 @@ struct FRAMELAYOUT
     DWORD dwFrameRowBytes;
     DWORD dwFrameFileSize;
 };
+
+// A frame drawn straight from its strip: the source row and the number of
+// scan lines that show the strip's top nFrameHeight rows.
+void StripSourceRows(const BYTE* pImage, LONG nFrameHeight, int* pySrc, UINT* puLines);

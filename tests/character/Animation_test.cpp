@@ -281,6 +281,70 @@ INSTANTIATE_TEST_SUITE_P(
                     PaintCase{32, 5, 10, 2, true}, PaintCase{4, 12, 36, 3, false},
                     PaintCase{1, 12, 24, 2, false}, PaintCase{4, 8, 24, 3, true}));
 
+struct UprightCase
+{
+    const char* pName;
+    WORD wBits;
+    int nFrameWidth;
+    int nStripHeight;
+    bool bTopDown;
+};
+
+void PrintTo(const UprightCase& c, std::ostream* os)
+{
+    *os << c.pName;
+}
+
+class FrameUpright : public testing::TestWithParam<UprightCase>
+{
+};
+
+// Frames 6 rows high whose top 2 rows differ in colour from the rest: the top
+// of the picture is at the top of the window, whichever way the strip stores
+// its rows and however many rows it has below the frame.
+TEST_P(FrameUpright, TheTopOfThePictureIsAtTheTopOfTheWindow)
+{
+    const UprightCase& c = GetParam();
+    const int nFrameHeight = 6;
+    STRIPSPEC strip;
+    strip.wBits = c.wBits;
+    strip.nFrameWidth = c.nFrameWidth;
+    strip.nFrames = 2;
+    strip.nHeight = c.nStripHeight;
+    strip.bTopDown = c.bTopDown;
+    strip.nTopRows = 2;
+    const std::string strLine =
+        "Pic=\"" + PicEntry("w", -1, -1, c.nFrameWidth, nFrameHeight, 10) + "\"\n";
+    Walker w("PicNum=\"1\"\n" + strLine, 1, strip);
+    ASSERT_TRUE(w.bLoaded);
+    const int nColours = c.wBits <= 8 ? 1 << c.wBits : 6;
+    for (int i = 0; i < 2; ++i)
+    {
+        const int x = c.nFrameWidth - 1;
+        EXPECT_EQ(Rgb(FrameColour((i + 1) % nColours)), PaintedPixel(w.wnd, x, 0)) << "frame " << i;
+        EXPECT_EQ(Rgb(FrameColour((i + 1) % nColours)), PaintedPixel(w.wnd, x, 1)) << "frame " << i;
+        EXPECT_EQ(Rgb(FrameColour(i % nColours)), PaintedPixel(w.wnd, x, 2)) << "frame " << i;
+        EXPECT_EQ(Rgb(FrameColour(i % nColours)), PaintedPixel(w.wnd, x, nFrameHeight - 1))
+            << "frame " << i;
+        w.Ticks(1);
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Strips, FrameUpright,
+    testing::Values(UprightCase{"24 bits, bottom-up", 24, 10, 6, false},
+                    UprightCase{"24 bits, top-down", 24, 10, 6, true},
+                    UprightCase{"24 bits, bottom-up, 3 rows more", 24, 10, 9, false},
+                    UprightCase{"24 bits, top-down, 3 rows more", 24, 10, 9, true},
+                    UprightCase{"8 bits, top-down", 8, 10, 6, true},
+                    UprightCase{"4 bits from the strip, top-down", 4, 12, 6, true},
+                    UprightCase{"4 bits from the strip, bottom-up, 3 rows more", 4, 12, 9, false},
+                    UprightCase{"4 bits from the strip, top-down, 3 rows more", 4, 12, 9, true},
+                    UprightCase{"1 bit from the strip, bottom-up, 3 rows more", 1, 12, 9, false},
+                    UprightCase{"4 bits cut, top-down, 3 rows more", 4, 8, 9, true}));
+// clang-format on
+
 TEST(FrameLoad, ImpossibleFrameSizesFailTheLoad)
 {
     for (const char* pSize : {"0,6", "8,0", "-8,6", "49,6"})

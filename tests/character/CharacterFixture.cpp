@@ -42,6 +42,7 @@ skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip)
     const int nStripWidth =
         strip.nStripWidth ? strip.nStripWidth : strip.nFrameWidth * strip.nFrames;
     skinkit::DIBSOURCE dib = skinkit::CreateDibSource(nStripWidth, strip.nHeight, strip.wBits);
+    dib.bTopDown = strip.bTopDown;
     if (strip.wBits <= 8)
     {
         for (int i = 0; i < (1 << strip.wBits) && i < 256; ++i)
@@ -50,10 +51,13 @@ skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip)
     for (int x = 0; x < nStripWidth; ++x)
     {
         const int nFrame = x / strip.nFrameWidth;
-        const uint32_t value = strip.wBits <= 8 ? static_cast<uint32_t>(nFrame % (1 << strip.wBits))
-                                                : FrameColour(nFrame);
         for (int y = 0; y < strip.nHeight; ++y)
-            skinkit::SetPixel(dib, x, y, value);
+        {
+            const int nColour = y < strip.nTopRows ? nFrame + 1 : nFrame;
+            skinkit::SetPixel(dib, x, y,
+                              strip.wBits <= 8 ? static_cast<uint32_t>(nColour % (1 << strip.wBits))
+                                               : FrameColour(nColour));
+        }
     }
     skinkit::SKINENTRY entry;
     entry.picture = skinkit::BuildPictureBlob(dib);

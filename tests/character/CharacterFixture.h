@@ -43,6 +43,10 @@ struct STRIPSPEC
     bool bShapes = true;
     // Visible pixels of every frame; empty means the whole frame.
     std::vector<bool> mask;
+    // Rows stored top row first, with a negative height.
+    bool bTopDown = false;
+    // The top rows of every frame take the colour of the frame after it.
+    int nTopRows = 0;
 };
 
 skinkit::SKINENTRY MakeEntry(const STRIPSPEC& strip);

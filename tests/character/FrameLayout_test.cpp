@@ -65,8 +65,12 @@ TEST(FrameLayoutMeasure, RefusesStripsWhoseRowsAreNotAllThere)
     FRAMELAYOUT layout;
     EXPECT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 10, 4, 0));
     EXPECT_FALSE(layout.Measure(image.data(), static_cast<DWORD>(image.size()) - 1, 10, 4, 0));
-    // A frame lower than the strip only needs its own rows.
-    EXPECT_TRUE(layout.Measure(image.data(), static_cast<DWORD>(image.size()) - 120, 10, 3, 0));
+    // A frame lower than the strip only needs its own rows, the strip's top
+    // ones: a top-down strip stores them first, a bottom-up one last.
+    skinkit::Bytes topDown = image;
+    skinkit::PatchU32(topDown, 22, static_cast<uint32_t>(-4));
+    EXPECT_TRUE(layout.Measure(topDown.data(), static_cast<DWORD>(topDown.size()) - 120, 10, 3, 0));
+    EXPECT_FALSE(layout.Measure(image.data(), static_cast<DWORD>(image.size()) - 120, 10, 3, 0));
     EXPECT_FALSE(layout.Measure(image.data(), 53, 10, 4, 0));
     EXPECT_FALSE(layout.Measure(image.data(), static_cast<DWORD>(image.size()), 10, 0, 0));
 }
@@ -162,6 +166,123 @@ TEST(FrameLayoutCopy, RowsTheStripLacksAreZero)
     layout.CopyFrame(image.data(), 0, frame.data());
     for (DWORD i = layout.dwPixelOffset + 2 * 8; i < layout.dwFrameFileSize; ++i)
         EXPECT_EQ(0, frame[i]);
+}
+
+// A strip whose every pixel differs from its neighbours above and below, so a
+// row taken from the wrong place shows.
+skinkit::DIBSOURCE RowStrip(int nWidth, int nHeight, WORD wBits, bool bTopDown)
+{
+    skinkit::DIBSOURCE dib = skinkit::CreateDibSource(nWidth, nHeight, wBits);
+    dib.bTopDown = bTopDown;
+    const uint32_t nValues = wBits <= 8 ? 1u << wBits : 0x1000000u;
+    if (wBits <= 8)
+        dib.palette.assign(nValues, 0);
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            skinkit::SetPixel(dib, x, y, static_cast<uint32_t>(y * 5 + x * 3 + 1) % nValues);
+    return dib;
+}
+
+struct ORIENTCASE
+{
+    const char* pName;
+    bool bTopDown;
+    WORD wBits;
+    int nStripHeight;
+    int nFrameHeight;
+};
+
+// clang-format off
+const ORIENTCASE ORIENT_CASES[] = {
+    {"bottom-up, as high as its frames", false, 24, 5, 5},
+    {"top-down, as high as its frames", true, 24, 5, 5},
+    {"bottom-up, taller than its frames", false, 24, 7, 4},
+    {"top-down, taller than its frames", true, 24, 7, 4},
+    {"bottom-up 8 bits, taller", false, 8, 6, 3},
+    {"top-down 8 bits, taller", true, 8, 6, 3},
+    {"bottom-up 4 bits, taller", false, 4, 5, 2},
+    {"top-down 1 bit, taller", true, 1, 5, 2},
+    {"top-down, lower than its frames", true, 24, 3, 5},
+};
+// clang-format on
+
+void PrintTo(const ORIENTCASE& c, std::ostream* os)
+{
+    *os << c.pName;
+}
+
+class FrameLayoutOrientation : public testing::TestWithParam<ORIENTCASE>
+{
+};
+
+TEST_P(FrameLayoutOrientation, AFrameShowsTheStripsTopRowsTheWayUpItIsStored)
+{
+    const ORIENTCASE& c = GetParam();
+    const int nFrameWidth = 8, nFrames = 3;
+    const skinkit::DIBSOURCE src =
+        RowStrip(nFrameWidth * nFrames, c.nStripHeight, c.wBits, c.bTopDown);
+    skinkit::Bytes strip = skinkit::BuildDibImage(src);
+    FRAMELAYOUT layout;
+    ASSERT_TRUE(layout.Measure(strip.data(), static_cast<DWORD>(strip.size()), nFrameWidth,
+                               c.nFrameHeight, 0));
+    ASSERT_TRUE(layout.bSplit);
+    layout.RewriteStripHeaders(strip.data());
+    EXPECT_EQ(c.bTopDown ? -c.nFrameHeight : c.nFrameHeight,
+              *reinterpret_cast<const LONG*>(&strip[22]));
+
+    // The frame read back as a picture of its own, through its own header.
+    std::vector<BYTE> frame(layout.dwFrameFileSize, 0xEE);
+    layout.CopyFrame(strip.data(), 1, frame.data());
+    skinkit::DIBSOURCE cut = skinkit::CreateDibSource(nFrameWidth, c.nFrameHeight, c.wBits);
+    cut.bTopDown = *reinterpret_cast<const LONG*>(&frame[22]) < 0;
+    cut.rows.assign(frame.begin() + layout.dwPixelOffset, frame.end());
+    ASSERT_EQ(c.bTopDown, cut.bTopDown);
+    for (int y = 0; y < c.nFrameHeight; ++y)
+        for (int x = 0; x < nFrameWidth; ++x)
+        {
+            const uint32_t want =
+                y < c.nStripHeight ? skinkit::GetPixel(src, nFrameWidth + x, y) : 0;
+            ASSERT_EQ(want, skinkit::GetPixel(cut, x, y)) << "pixel " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FrameLayoutOrientation, testing::ValuesIn(ORIENT_CASES));
+
+TEST(FrameLayoutStrip, DrawnStraightFromTheStripTheTopRowsShow)
+{
+    struct
+    {
+        const char* pName;
+        LONG nStripHeight; // as the header holds it
+        bool bCore;
+        LONG nFrameHeight;
+        int ySrc;
+        UINT uLines;
+    } const cases[] = {
+        {"bottom-up, as high as its frames", 6, false, 6, 0, 6},
+        {"bottom-up, lower than its frames", 4, false, 6, 0, 6},
+        {"bottom-up, 3 rows more", 9, false, 6, 3, 9},
+        {"top-down, as high as its frames", -6, false, 6, 0, 6},
+        {"top-down, 3 rows more", -9, false, 6, 0, 6},
+        {"core header, 3 rows more", 9, true, 6, 3, 9},
+    };
+    for (const auto& c : cases)
+    {
+        skinkit::Bytes image = Strip(12, 1, 4);
+        if (c.bCore)
+        {
+            skinkit::PatchU32(image, 14, 12);
+            image[20] = static_cast<BYTE>(c.nStripHeight);
+            image[21] = 0;
+        }
+        else
+            skinkit::PatchU32(image, 22, static_cast<uint32_t>(c.nStripHeight));
+        int ySrc = -1;
+        UINT uLines = 0;
+        StripSourceRows(image.data(), c.nFrameHeight, &ySrc, &uLines);
+        EXPECT_EQ(c.ySrc, ySrc) << c.pName;
+        EXPECT_EQ(c.uLines, uLines) << c.pName;
+    }
 }
 
 } // namespace

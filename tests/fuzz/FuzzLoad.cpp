@@ -136,8 +136,11 @@ std::string CheckImage(const CDibImage& pic, LONG nWidth, LONG nHeight, const st
     std::string s = DrawReadsOutside(pic.pImage, pic.dwDataSize);
     if (!s.empty())
         return strWhat + ": " + s;
+    // A frame of a top-down strip keeps its negative height.
+    const LONG nHeld = At<LONG>(pic.pImage, AT_HEIGHT);
     if (nWidth > 0 && At<DWORD>(pic.pImage, AT_HEADER_SIZE) != 12 &&
-        (At<LONG>(pic.pImage, AT_WIDTH) != nWidth || At<LONG>(pic.pImage, AT_HEIGHT) != nHeight))
+        (At<LONG>(pic.pImage, AT_WIDTH) != nWidth ||
+         (nHeld != nHeight && LONGLONG(nHeld) != -LONGLONG(nHeight))))
         return strWhat + ": a frame of " + Num(At<LONG>(pic.pImage, AT_WIDTH)) + " x " +
                Num(At<LONG>(pic.pImage, AT_HEIGHT)) + " where " + Num(nWidth) + " x " +
                Num(nHeight) + " is drawn";

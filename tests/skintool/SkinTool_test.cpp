@@ -8,6 +8,7 @@
 #include "Guard.h"
 #include "SkinBuild.h"
 
+#include "DibImage.h"
 #include "PackageWriter.h"
 #include "picture/DibImage.h"
 #include "picture/RegionBuilder.h"
@@ -391,6 +392,44 @@ TEST(Unpack, BuildOfTheResultMakesAnEquivalentCharacter)
     std::string strError;
     ASSERT_TRUE(zskin::LoadImageFile(TestPath("sheet.png"), sheet, strError));
     EXPECT_GT(sheet.strip.nHeight, 5 * 80);
+}
+
+// The tool shows a character's frames as the player cuts them: a strip
+// stored top-down, and one taller than its frames, both come out with the
+// strip's top rows at the top.
+TEST(Unpack, FramesOfTopDownAndTallStripsAreTheRightWayUp)
+{
+    for (const bool bTopDown : {true, false})
+    {
+        skinkit::DIBSOURCE dib = skinkit::CreateDibSource(8, 12, 24);
+        dib.bTopDown = bTopDown;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 8; ++x)
+                skinkit::SetPixel(dib, x, y, y < 3 ? 0xFF0000 : y < 8 ? 0x00FF00 : 0x0000FF);
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicMain=\"" +
+                          Entry("a", 8, 8, "0,0") + "\"\nPicNum=\"0\"\n";
+        skinkit::SKINENTRY entry;
+        entry.picture = skinkit::BuildPictureBlob(dib);
+        pkg.entries.push_back(entry);
+        const std::string strExe = TestPath("upright.exe");
+        ASSERT_TRUE(
+            WriteWholeFile(strExe, skinkit::AppendPackage(ReadWholeFile(PlayerExe()), pkg)));
+        const zskin::CHARACTERVIEW view = zskin::ReadCharacter(strExe);
+        ASSERT_EQ(1u, view.pictures.size());
+        ASSERT_EQ(1u, view.pictures[0].frames.size());
+        const zskin::RGBAIMAGE& frame = view.pictures[0].frames[0];
+        ASSERT_EQ(8, frame.nHeight);
+        for (int y = 0; y < 8; ++y)
+        {
+            const std::uint8_t* p = frame.At(4, y);
+            EXPECT_EQ(y < 3 ? 255 : 0, p[0])
+                << (bTopDown ? "top-down" : "bottom-up") << " row " << y;
+            EXPECT_EQ(y < 3 ? 0 : 255, p[1])
+                << (bTopDown ? "top-down" : "bottom-up") << " row " << y;
+            EXPECT_EQ(0, p[2]) << (bTopDown ? "top-down" : "bottom-up") << " row " << y;
+        }
+    }
 }
 
 // A picture of 2 bits per pixel reaches the player's fatal guard in its

@@ -54,10 +54,11 @@ void CheckPoint(const DIBSOURCE& src, std::int32_t x, std::int32_t y)
 }
 
 // Index of the first stored byte of pixel (x, y); y counts from the top, the
-// stored rows from the bottom.
+// stored rows from the bottom unless the picture is top-down.
 std::size_t PixelOffset(const DIBSOURCE& src, std::int32_t x, std::int32_t y)
 {
-    std::size_t row = std::size_t(src.nHeight - 1 - y) * StoredRowSize(src.nWidth, src.wBitCount);
+    const std::int32_t stored = src.bTopDown ? y : src.nHeight - 1 - y;
+    std::size_t row = std::size_t(stored) * StoredRowSize(src.nWidth, src.wBitCount);
     return row + std::size_t(x) * src.wBitCount / 8;
 }
 
@@ -151,6 +152,7 @@ Bytes BuildDibHeaders(const DIBSOURCE& src)
         Reject("a bitmap file image of " + std::to_string(offBits + imageSize) +
                " bytes does not fit in 32 bits");
 
+    const std::int32_t height = src.bTopDown ? -src.nHeight : src.nHeight;
     CByteWriter w;
     w.PutU8('B');
     w.PutU8('M');
@@ -161,7 +163,7 @@ Bytes BuildDibHeaders(const DIBSOURCE& src)
 
     w.PutU32(DIB_INFO_HEADER_SIZE);                  // biSize
     w.PutI32(src.nWidth);                            // biWidth
-    w.PutI32(src.nHeight);                           // biHeight, bottom-up
+    w.PutI32(height);                                // biHeight
     w.PutU16(1);                                     // biPlanes
     w.PutU16(src.wBitCount);                         // biBitCount
     w.PutU32(BI_RGB_COMPRESSION);                    // biCompression

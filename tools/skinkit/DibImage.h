@@ -16,12 +16,16 @@ const std::uint32_t DIB_FILE_HEADER_SIZE = 14;
 const std::uint32_t DIB_INFO_HEADER_SIZE = 40;
 
 // One bitmap picture before compression. Rows are stored as Windows lays them
-// out: bottom row first, each StoredRowSize bytes. The image builders check
-// the record and throw std::invalid_argument when it is inconsistent.
+// out: bottom row first (top row first when bTopDown), each StoredRowSize
+// bytes. The image builders check the record and throw std::invalid_argument
+// when it is inconsistent.
 struct DIBSOURCE
 {
-    std::int32_t nWidth = 0;     // pixels, at least 1
-    std::int32_t nHeight = 0;    // rows, at least 1; written as a positive (bottom-up) height
+    std::int32_t nWidth = 0;  // pixels, at least 1
+    std::int32_t nHeight = 0; // rows, at least 1
+    // Written as a negative height, rows stored top row first; set it before
+    // the first SetPixel.
+    bool bTopDown = false;
     std::uint16_t wBitCount = 0; // 1, 4, 8, 16, 24 or 32
     // 0x00RRGGBB per colour; 1 to 2^wBitCount entries for 8 bits and below,
     // none above.

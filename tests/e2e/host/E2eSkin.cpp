@@ -19,6 +19,16 @@
 //                                        W, has fewer bytes than a caption of
 //                                        narrow letters; its last item opens
 //                                        a submenu
+//   e2e-skin PLAYER.exe upright-NAME OUT.exe
+//                                        a T-shaped 36x30 main picture at
+//                                        (100, 120), yellow across its top 10
+//                                        rows and blue below; NAME tells how
+//                                        its strip is stored: topdown,
+//                                        topdown-tall and bottomup-tall (24
+//                                        bits; tall strips have 15 magenta
+//                                        rows below the frame), topdown4-tall
+//                                        (4 bits, drawn straight from the
+//                                        strip)
 #include "DibImage.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
@@ -47,6 +57,34 @@ skinkit::SKINENTRY Strip(int nWidth, int nHeight, int nFrames, bool bTee, int nF
             visible.push_back(!bTee || y < nHeight / 3 || (fx >= 15 && fx < 25));
         }
     const skinkit::FRAMEMASK mask = skinkit::MaskFromBools(nWidth * nFrames, nHeight, visible);
+    skinkit::SKINENTRY entry;
+    entry.picture = skinkit::BuildPictureBlob(dib);
+    entry.shape =
+        skinkit::BuildShapeBlob(skinkit::BuildOutlines(skinkit::SplitFrames(mask, nWidth)));
+    return entry;
+}
+
+// One frame whose top third is yellow and the rest blue, with nExtraRows of
+// magenta below it that no frame shows; the outline is the T of the strip's
+// rows, as an author's image would give it.
+skinkit::SKINENTRY UprightStrip(bool bTopDown, int nExtraRows, uint16_t wBits)
+{
+    const int nWidth = 36, nHeight = 30 + nExtraRows;
+    skinkit::DIBSOURCE dib = skinkit::CreateDibSource(nWidth, nHeight, wBits);
+    dib.bTopDown = bTopDown;
+    const uint32_t YELLOW = 0xFFFF00, BLUE = 0x0000FF, MAGENTA = 0xFF00FF;
+    if (wBits <= 8)
+        dib.palette = {YELLOW, BLUE, MAGENTA};
+    std::vector<bool> visible;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+        {
+            const int nBand = y < 10 ? 0 : y < 30 ? 1 : 2;
+            const uint32_t aColours[] = {YELLOW, BLUE, MAGENTA};
+            skinkit::SetPixel(dib, x, y, wBits <= 8 ? uint32_t(nBand) : aColours[nBand]);
+            visible.push_back(y < 10 || (x >= 15 && x < 25));
+        }
+    const skinkit::FRAMEMASK mask = skinkit::MaskFromBools(nWidth, nHeight, visible);
     skinkit::SKINENTRY entry;
     entry.picture = skinkit::BuildPictureBlob(dib);
     entry.shape =
@@ -99,7 +137,8 @@ int main(int argc, char** argv)
     if (argc != 4)
     {
         std::fprintf(stderr,
-                     "usage: e2e-skin PLAYER.exe shaped|walker|menu|nomenu4|widemenu OUT.exe\n");
+                     "usage: e2e-skin PLAYER.exe "
+                     "shaped|walker|menu|nomenu4|widemenu|upright-HOW OUT.exe\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -122,6 +161,21 @@ int main(int argc, char** argv)
         MenuCharacter(pkg, std::strcmp(argv[2], "menu") == 0);
     else if (std::strcmp(argv[2], "widemenu") == 0)
         WideMenuCharacter(pkg);
+    else if (std::strncmp(argv[2], "upright-", 8) == 0)
+    {
+        const std::string strHow = argv[2] + 8;
+        if (strHow != "topdown" && strHow != "topdown-tall" && strHow != "bottomup-tall" &&
+            strHow != "topdown4-tall")
+        {
+            std::fprintf(stderr, "e2e-skin: no upright skin called %s\n", argv[2]);
+            return 2;
+        }
+        const bool bTall = strHow.find("-tall") != std::string::npos;
+        pkg.strMainConf =
+            strHead + "PicMain=\"stand,,,100,120,36,30,0,0,,0,0,0,0\"\nPicNum=\"0\"\n";
+        pkg.entries.push_back(UprightStrip(strHow.compare(0, 7, "topdown") == 0, bTall ? 15 : 0,
+                                           strHow == "topdown4-tall" ? 4 : 24));
+    }
     else
     {
         std::fprintf(stderr, "e2e-skin: no skin called %s\n", argv[2]);
