@@ -2,7 +2,11 @@
 // SKIN_PACKAGE_OFFSET, the two text blocks (also copied to Zuvel.log) and the
 // entry table. Every length is checked against what is left of the file
 // before anything is allocated for it, so a damaged package fails the read
-// instead of overrunning a buffer.
+// instead of overrunning a buffer. All that is read is held in memory
+// together, so it keeps within MAX_CHARACTER_BYTES: the entry table is
+// walked once by its length words alone, and only a package that fits is
+// read. Entries past MAX_ENTRY_COUNT are never bound to a picture and are
+// not read.
 #include "CharacterWnd.h"
 
 #include "picture/DibImage.h"
@@ -16,6 +20,27 @@ const char* g_pPackageSource;
 
 // Two length words: the least an entry can take in the file.
 const DWORD MIN_ENTRY_BYTES = 8;
+
+// What the package may still take in memory. Each block is taken before it
+// is allocated; a subtraction from what is left cannot wrap where a sum of
+// lengths could.
+class CByteBudget
+{
+public:
+    CByteBudget() : dwLeft(MAX_CHARACTER_BYTES) {}
+    bool Take(DWORD dwBytes)
+    {
+        if (dwBytes > dwLeft)
+            return false;
+        dwLeft -= dwBytes;
+        return true;
+    }
+    // A block's bytes and the zero byte after them.
+    bool TakeBlock(DWORD dwLen) { return dwLen < dwLeft && Take(dwLen + 1); }
+
+private:
+    DWORD dwLeft;
+};
 
 // A block is read whole into memory: past the ceiling of a picture it is
 // refused like a damaged one, however large the file.
@@ -56,6 +81,31 @@ bool ReadBlob(CFileStream& stream, SKINBLOB& blob, DWORD dwFileSize)
         return false;
     return FitsInFile(stream.GetPos(), blob.dwDataLen, dwFileSize) &&
            ReadBlock(stream, blob.strData, blob.dwDataLen);
+}
+
+// Steps over one blob at the stream's position, taking its bytes from the
+// budget; nothing is allocated.
+bool SkipBlob(CFileStream& stream, DWORD dwFileSize, CByteBudget& budget)
+{
+    DWORD dwLen = 0;
+    DWORD dwRead = 0;
+    return stream.Read(&dwLen, sizeof dwLen, &dwRead) &&
+           FitsInFile(stream.GetPos(), dwLen, dwFileSize) && budget.TakeBlock(dwLen) &&
+           stream.Seek(static_cast<LONG>(dwLen), FILE_CURRENT);
+}
+
+// The first dwCount entries from the stream's position fit in the file and,
+// with both entry arrays, in what is left of the budget.
+bool EntriesFit(CFileStream& stream, DWORD dwCount, DWORD dwFileSize, CByteBudget& budget)
+{
+    if (!budget.Take(2 * dwCount * static_cast<DWORD>(sizeof(SKINBLOB))))
+        return false;
+    for (DWORD k = 0; k < 2 * dwCount; ++k)
+    {
+        if (!SkipBlob(stream, dwFileSize, budget))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -113,12 +163,21 @@ bool CCharacterWnd::ReadPackage(CFileStream& stream)
 
 bool CCharacterWnd::ReadEntries(CFileStream& stream, DWORD dwFileSize)
 {
+    // The texts are held already; each is within MAX_PICTURE_BYTES, so the
+    // two never pass the ceiling by themselves.
+    CByteBudget budget;
+    budget.TakeBlock(pkgHeader.dwMainConfLen);
+    if (pkgHeader.dwMenuConfLen != 0)
+        budget.TakeBlock(pkgHeader.dwMenuConfLen);
     const DWORD dwTable = pkgHeader.dwEntryTableOffset;
-    const DWORD dwCount = pkgHeader.dwEntryNum;
     // A count that the rest of the file cannot hold is refused before the
     // arrays are made for it.
-    if (dwTable > dwFileSize || dwCount > (dwFileSize - dwTable) / MIN_ENTRY_BYTES ||
-        dwCount > MAX_PICTURE_BYTES / (2 * sizeof(SKINBLOB)) ||
+    if (dwTable > dwFileSize || pkgHeader.dwEntryNum > (dwFileSize - dwTable) / MIN_ENTRY_BYTES)
+        return false;
+    const DWORD dwCount =
+        pkgHeader.dwEntryNum < MAX_ENTRY_COUNT ? pkgHeader.dwEntryNum : MAX_ENTRY_COUNT;
+    if (!stream.Seek(static_cast<LONG>(dwTable), FILE_BEGIN) ||
+        !EntriesFit(stream, dwCount, dwFileSize, budget) ||
         !stream.Seek(static_cast<LONG>(dwTable), FILE_BEGIN))
         return false;
 

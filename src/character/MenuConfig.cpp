@@ -56,6 +56,28 @@ DWORD LinesFrom(const CTextScanner& from)
     return n;
 }
 
+// What ReadUntil would read, without the copy: text up to the delimiter, or
+// the rest of the range when none follows.
+bool HasValueUntil(const CTextScanner& at, char chDelimiter)
+{
+    const CTextScanner hit = at.FindChar(chDelimiter);
+    if (hit.HasMore())
+        return Distance(hit, at) > 0;
+    return at.GetRange() && at.HasMore();
+}
+
+// What ReadQuoted would read, without the copy: a quote at the cursor and a
+// closing one after at least one byte.
+bool HasQuotedValue(const CTextScanner& at)
+{
+    if (!at.GetRange() || !at.HasMore() || at.GetRange()[at.GetCursor()] != '"')
+        return false;
+    CTextScanner value(at);
+    value.Step();
+    const CTextScanner close = value.FindChar('"');
+    return close.HasMore() && Distance(close, value) > 0;
+}
+
 // One pass over a menu configuration text. Records are written only below
 // the capacity of the array they go to; what does not fit is counted.
 class CMenuParser
@@ -63,8 +85,9 @@ class CMenuParser
 public:
     CMenuParser(const CStrBuf& text, const MENUPICTURES& pictures, MENULOOK* pLook,
                 MENUPARSE* pResult)
-        : text(text), pics(pictures), pLook(pLook), res(*pResult), uiPicNum(0), dwSubmenus(0),
-          bFlat(false), dwCapacity(0), pRoot(nullptr)
+        : text(text), pics(pictures), pLook(pLook), res(*pResult), uiPicNum(0), dwPicLines(0),
+          dwSubmenus(0), dwPictureItems(0), bLinesChecked(false), bFlat(false), dwCapacity(0),
+          pRoot(nullptr)
     {
     }
 
@@ -81,6 +104,8 @@ private:
     void CountSurplus(const CTextScanner& at);
     bool ReadPictureSubmenu(MENURES& rec, const CTextScanner& at);
     bool ReadPictureLines(MENURES* pRecords, DWORD dwRoom, DWORD* pdwRead);
+    bool CheckPictureLine(CTextScanner& line, MENURES& rec, bool bKept);
+    DWORD PictureRoom(DWORD dwRoom) const;
     UINT PictureCommand(const CStrBuf& name) const;
 
     const CStrBuf& text;
@@ -88,7 +113,12 @@ private:
     MENULOOK* pLook;
     MENUPARSE& res;
     UINT uiPicNum;
+    DWORD dwPicLines; // lines from the picture start on
     DWORD dwSubmenus;
+    DWORD dwPictureItems; // picture records filled so far, over the whole menu
+    // Every picture item reads the same lines: once they have been read
+    // whole and found sound, a later item reads only what it keeps.
+    bool bLinesChecked;
     bool bFlat;
     DWORD dwCapacity;
     CTextScanner picStart;
@@ -133,11 +163,10 @@ bool CMenuParser::Run()
     CStrBuf caption;
     bFlat = FindValue(items, "32=", value) && !value.ReadQuoted(caption, 0);
     dwCapacity = MENU_ITEM_CAPACITY;
+    if (uiPicNum)
+        dwPicLines = LinesFrom(picStart);
     if (bFlat && uiPicNum)
-    {
-        const DWORD dwLines = LinesFrom(picStart);
-        dwCapacity += uiPicNum < dwLines ? uiPicNum : dwLines;
-    }
+        dwCapacity += PictureRoom(uiPicNum < dwPicLines ? uiPicNum : dwPicLines);
     pRoot->pSubMenuRes = new MENURES[dwCapacity];
     if (!pRoot->pSubMenuRes)
         return false;
@@ -222,8 +251,10 @@ bool CMenuParser::ReadItem(CTextScanner& at, UINT n)
     MENURES scratch;
     MENURES* pRec = NextRootRecord(at);
     // Every picture submenu is a popup of its own, and the menu holds only
-    // so many: a submenu beyond them is dropped like a surplus item.
-    if (pRec && n == MENU_PICTURE_ITEM && uiPicNum && dwSubmenus == MENU_MAX_POPUPS - 1)
+    // so many, and only so many picture items: a submenu beyond them is
+    // dropped like a surplus item.
+    if (pRec && n == MENU_PICTURE_ITEM && uiPicNum &&
+        (dwSubmenus == MENU_MAX_POPUPS - 1 || (bLinesChecked && PictureRoom(uiPicNum) == 0)))
     {
         CountSurplus(at);
         pRec = nullptr;
@@ -267,53 +298,86 @@ void CMenuParser::CountSurplus(const CTextScanner& at)
 bool CMenuParser::ReadPictureSubmenu(MENURES& rec, const CTextScanner& at)
 {
     // Every picture needs a line of its own.
-    if (uiPicNum > LinesFrom(picStart))
+    if (uiPicNum > dwPicLines)
         return Fail(MENU_ERR_PICTURE_COUNT, at);
-    rec.pSubMenuRes = new MENURES[uiPicNum];
+    const DWORD dwRoom = PictureRoom(uiPicNum);
+    rec.pSubMenuRes = new MENURES[dwRoom];
     if (!rec.pSubMenuRes)
         return false;
     rec.bHasSub = 1;
-    rec.uiMenuResNum = uiPicNum;
+    rec.uiMenuResNum = dwRoom;
     DWORD dwRead = 0;
-    return ReadPictureLines(rec.pSubMenuRes, uiPicNum, &dwRead);
+    return ReadPictureLines(rec.pSubMenuRes, dwRoom, &dwRead);
+}
+
+// Room for up to dwWanted more picture records in the whole menu. Only the
+// first submenu can be refused for lack of room, and then only after the
+// lines were read, so dwWanted is never 0 where a record array is made.
+DWORD CMenuParser::PictureRoom(DWORD dwWanted) const
+{
+    const DWORD dwLeft = MENU_MAX_PICTURE_ITEMS - dwPictureItems;
+    return dwWanted < dwLeft ? dwWanted : dwLeft;
 }
 
 // Reads the "PicNum=" picture lines into up to dwRoom records; lines beyond
-// the room are read and checked but dropped.
+// the room are read and checked the first time but dropped.
 bool CMenuParser::ReadPictureLines(MENURES* pRecords, DWORD dwRoom, DWORD* pdwRead)
 {
+    dwRoom = PictureRoom(dwRoom);
+    const UINT uiWanted = bLinesChecked && dwRoom < uiPicNum ? dwRoom : uiPicNum;
     CTextScanner line(picStart);
     UINT k = 0;
-    while (k < uiPicNum)
+    while (k < uiWanted)
     {
         MENURES scratch;
-        MENURES& rec = k < dwRoom ? pRecords[k] : scratch;
-        if (!line.ReadUntil(rec.strText, '=', 0))
+        const bool bKept = k < dwRoom;
+        if (!CheckPictureLine(line, bKept ? pRecords[k] : scratch, bKept))
+        {
+            if (res.error != MENU_OK)
+                return false;
             break;
-        CTextScanner name(line);
-        name.Skip(1);
-        name = name.FindChar('=');
-        if (!name.HasMore())
-            return Fail(MENU_ERR_PICTURE_LINE, line);
-        name.Skip(1);
-        CStrBuf picName;
-        if (!name.ReadQuoted(picName, 0))
-            return Fail(MENU_ERR_PICTURE_LINE, name);
-        SetCaption(rec);
-        rec.uiMenuID = PictureCommand(picName);
-        if (rec.uiMenuID == 0 && res.dwUnmatched++ == 0)
-            res.dwUnmatchedAt = OffsetOf(name);
-        if (k >= dwRoom && res.dwSurplusItems++ == 0)
+        }
+        if (!bKept && res.dwSurplusItems++ == 0)
             res.dwSurplusAt = OffsetOf(line);
         ++k;
-        if (k == uiPicNum)
+        if (k == uiWanted)
             break;
         if (!line.NextLine())
             return Fail(MENU_ERR_PICTURE_LINE, line);
     }
-    if (k != uiPicNum)
+    if (k != uiWanted)
         return Fail(MENU_ERR_PICTURE_COUNT, line);
+    if (uiWanted < uiPicNum)
+        res.dwSurplusItems += uiPicNum - uiWanted;
+    bLinesChecked = true;
     *pdwRead = k < dwRoom ? k : dwRoom;
+    dwPictureItems += *pdwRead;
+    return true;
+}
+
+// One picture line at the scanner into rec. False with no error set when
+// the line holds no caption (the lines have ended); false with the error
+// when it is damaged. A dropped line is only checked, with the same tests
+// but nothing copied and nothing matched: a text may hold millions.
+bool CMenuParser::CheckPictureLine(CTextScanner& line, MENURES& rec, bool bKept)
+{
+    if (bKept ? !line.ReadUntil(rec.strText, '=', 0) : !HasValueUntil(line, '='))
+        return false;
+    CTextScanner name(line);
+    name.Skip(1);
+    name = name.FindChar('=');
+    if (!name.HasMore())
+        return Fail(MENU_ERR_PICTURE_LINE, line);
+    name.Skip(1);
+    CStrBuf picName;
+    if (bKept ? !name.ReadQuoted(picName, 0) : !HasQuotedValue(name))
+        return Fail(MENU_ERR_PICTURE_LINE, name);
+    if (!bKept)
+        return true;
+    SetCaption(rec);
+    rec.uiMenuID = PictureCommand(picName);
+    if (rec.uiMenuID == 0 && res.dwUnmatched++ == 0)
+        res.dwUnmatchedAt = OffsetOf(name);
     return true;
 }
 

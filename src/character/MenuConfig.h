@@ -23,6 +23,11 @@ const UINT MENU_CMD_SHOW_LIST = 35; // plus the list index
 const UINT MENU_CMD_CLOSE = 4;
 const UINT MENU_PICTURE_ITEM = 32;  // the item that opens the picture submenu
 const UINT MENU_ITEM_CAPACITY = 32; // items the root holds, picture items aside
+// Picture items the whole menu holds, over all its picture submenus or in
+// the root. Far more than a screen can show (items are 20 pixels high):
+// surplus picture lines are dropped like surplus items, and a huge
+// "PicNum=" no longer reserves a record for every line of the text.
+const UINT MENU_MAX_PICTURE_ITEMS = 256;
 
 // The pictures a picture line may name; null or 0 for those that do not exist.
 // The list configurations lie in one array, as the window keeps them.

@@ -11,6 +11,12 @@
 
 const DWORD SKIN_PACKAGE_OFFSET = 0x30000;
 
+// Entries the reader takes from the table, in order; the rest are not read.
+// Each is bound to one picture, and a character never shows more pictures
+// than this (its menu lists far fewer): a table of a million empty entries
+// would otherwise keep the player reading and allocating for minutes.
+const DWORD MAX_ENTRY_COUNT = 1024;
+
 #pragma pack(push, 1)
 struct SKINHEADER
 {

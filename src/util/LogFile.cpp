@@ -8,6 +8,11 @@ namespace
 {
 const char* const LOG_CAPTION = "information";
 const DWORD US_ENGLISH = 1033;
+
+// One box per run, over all the logs: on a full drive every later write
+// fails too, and a box for each kept the user pressing OK at every exit
+// (and held up the character behind it at the start).
+bool g_bWriteFailureShown;
 } // namespace
 
 CLogFile::CLogFile(const char* pFileName) : hFile(INVALID_HANDLE_VALUE)
@@ -15,10 +20,11 @@ CLogFile::CLogFile(const char* pFileName) : hFile(INVALID_HANDLE_VALUE)
     InitializeCriticalSection(&csLock);
     if (!pFileName)
         ShowAlert("File name is false", LOG_CAPTION, MB_OK);
-    // OPEN_ALWAYS without truncation: a new run overwrites from the first
-    // byte, and the tail of a longer older log stays behind the new text.
+    // Each run starts its logs afresh: an older, longer log left in place
+    // would follow the new text with its tail (a usage report listing
+    // allocations of an earlier run).
     hFile = CreateFileA(pFileName, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                        OPEN_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                        CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
 CLogFile::~CLogFile()
@@ -30,7 +36,15 @@ CLogFile::~CLogFile()
 
 void CLogFile::ReportWriteFailure()
 {
+    if (g_bWriteFailureShown)
+        return;
+    g_bWriteFailureShown = true;
     ShowAlert("writting log to file is failed\r\n", LOG_CAPTION, MB_OK);
+}
+
+void CLogFile::ForgetWriteFailure()
+{
+    g_bWriteFailureShown = false;
 }
 
 void CLogFile::Write(const char* pText, DWORD dwCount)

@@ -1,5 +1,6 @@
 // Diagnostic log files: raw text exactly as written, no time stamps, no line
-// ends added. A file that cannot be opened turns every write into a no-op.
+// ends added. Each run starts them empty. A file that cannot be opened turns
+// every write into a no-op.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +20,10 @@ public:
     BOOL Truncate(DWORD dwLength);
 
     HANDLE GetHandle() const { return hFile; }
+
+    // The first failed write of a run is shown in a box, later ones are
+    // silent. Tests that begin a new run say so here.
+    static void ForgetWriteFailure();
 
 private:
     void ReportWriteFailure();

@@ -112,6 +112,17 @@ std::string WriteSkinFile(const std::string& strName, const skinkit::SKINPACKAGE
     return WritePlayerFile(strName, skinkit::BuildPackage(package));
 }
 
+std::string WriteSparseSkinFile(const std::string& strName, const skinkit::Bytes& player,
+                                const skinkit::SPARSEPACKAGE& package)
+{
+    const std::string strPath = TestPath(strName);
+    std::vector<FILEPIECE> pieces = {{0, player.data(), player.size()}};
+    for (const skinkit::STOREDRUN& run : skinkit::StoredRuns(package))
+        pieces.push_back({skinkit::SKIN_PACKAGE_OFFSET + run.ullAt, run.p, run.n});
+    EXPECT_TRUE(WriteSparseFile(strPath, pieces, skinkit::SKIN_PACKAGE_OFFSET + package.Size()));
+    return strPath;
+}
+
 ZuvelLogWatch::ZuvelLogWatch()
     : dwStart(SetFilePointer(g_ZuvelLog.GetHandle(), 0, nullptr, FILE_CURRENT))
 {

@@ -68,6 +68,10 @@ std::string MainConfig(const std::string& strPictures, const std::string& strMen
 // the package, returning the path.
 std::string WritePlayerFile(const std::string& strName, const skinkit::Bytes& package);
 std::string WriteSkinFile(const std::string& strName, const skinkit::SKINPACKAGE& package);
+// The player image (padded to the package offset) and a sparse package: the
+// package's holes stay holes in the file.
+std::string WriteSparseSkinFile(const std::string& strName, const skinkit::Bytes& player,
+                                const skinkit::SPARSEPACKAGE& package);
 
 // Bytes that Zuvel.log received while the object lived.
 class ZuvelLogWatch

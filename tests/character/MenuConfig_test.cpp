@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctype.h>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,86 @@ TEST_F(MenuConfigTest, PictureSubmenusStopAtThePopupLimit)
     EXPECT_EQ(1u, parse.dwSurplusItems);
     EXPECT_EQ(text.find("\"Show 31\""), parse.dwSurplusAt);
 }
+
+// The menu holds MENU_MAX_PICTURE_ITEMS picture items over all its picture
+// submenus, or in the root in flat mode; the lines beyond are dropped, but a
+// damaged one still fails the parse.
+struct PICTUREBOUNDCASE
+{
+    const char* pName;
+    int nSubmenus;     // "32=" lines; 0 for one flat "32=x"
+    int nPicNum;       // "PicNum=" and picture lines
+    int nDamagedLine;  // a picture line without its name; -1 for none
+    bool bParses;
+    std::vector<UINT> kept; // picture items per submenu, or in the root
+};
+
+const PICTUREBOUNDCASE PICTURE_BOUND_CASES[] = {
+    {"one submenu within the bound", 1, 256, -1, true, {256}},
+    {"one submenu past it", 1, 2000, -1, true, {256}},
+    {"the bound is shared by the submenus", 5, 100, -1, true, {100, 100, 56}},
+    {"thirty-one submenus of 2000 lines", 31, 2000, -1, true, {256}},
+    {"flat", 0, 1000, -1, true, {256}},
+    {"a damaged dropped line fails", 1, 1000, 900, false, {}},
+    {"a damaged dropped line fails in flat mode", 0, 1000, 900, false, {}},
+};
+
+class MenuPictureBound : public MenuConfigTest,
+                         public testing::WithParamInterface<PICTUREBOUNDCASE>
+{
+};
+
+TEST_P(MenuPictureBound, DropsPictureLinesPastIt)
+{
+    const PICTUREBOUNDCASE& c = GetParam();
+    std::string text = std::string(HEAD) + "1=\"A\"\n";
+    if (c.nSubmenus == 0)
+        text += "32=x\n";
+    for (int i = 0; i < c.nSubmenus; ++i)
+        text += "32=\"Show " + std::to_string(i) + "\"\n";
+    text += "PicNum=\"" + std::to_string(c.nPicNum) + "\"\n";
+    for (int i = 0; i < c.nPicNum; ++i)
+        text += "P" + std::to_string(i) + (i == c.nDamagedLine ? "=\n" : "=\"walk\"\n");
+    ASSERT_EQ(c.bParses, Parse(text));
+    if (!c.bParses)
+    {
+        EXPECT_EQ(MENU_ERR_PICTURE_LINE, parse.error);
+        return;
+    }
+    const MENURES& root = *parse.pRoot;
+    UINT uiTotal = 0;
+    if (c.nSubmenus == 0)
+    {
+        ASSERT_EQ(1 + c.kept[0], root.uiMenuResNum);
+        EXPECT_EQ(MENU_CMD_SHOW_LIST, root.pSubMenuRes[1].uiMenuID);
+        EXPECT_EQ("P255", std::string(root.pSubMenuRes[256].pszText));
+        uiTotal = c.kept[0];
+    }
+    else
+    {
+        ASSERT_EQ(1 + c.kept.size(), root.uiMenuResNum);
+        for (size_t k = 0; k < c.kept.size(); ++k)
+        {
+            const MENURES& sub = root.pSubMenuRes[1 + k];
+            ASSERT_EQ(1, sub.bHasSub);
+            EXPECT_EQ(c.kept[k], sub.uiMenuResNum);
+            EXPECT_EQ("P" + std::to_string(c.kept[k] - 1),
+                      std::string(sub.pSubMenuRes[c.kept[k] - 1].pszText));
+            uiTotal += sub.uiMenuResNum;
+        }
+    }
+    EXPECT_EQ(std::min<UINT>(MENU_MAX_PICTURE_ITEMS, uiTotal), uiTotal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenuPictureBound, testing::ValuesIn(PICTURE_BOUND_CASES),
+                         [](const testing::TestParamInfo<PICTUREBOUNDCASE>& info)
+                         {
+                             std::string s = info.param.pName;
+                             for (char& ch : s)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return s;
+                         });
 
 TEST_F(MenuConfigTest, FailuresSayWhereAndWhy)
 {

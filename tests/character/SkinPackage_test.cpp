@@ -4,6 +4,7 @@
 
 #include "picture/DibImage.h"
 #include "support/TempFile.h"
+#include "support/TestAlerts.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,59 @@ TEST(SkinPackageRead, BlobPastThePictureCeilingFails)
     EXPECT_FALSE(wnd.ReadSkinPackageFrom(strPath.c_str()));
     EXPECT_EQ(nullptr, wnd.pPicBlobs);
     DeleteFileA(strPath.c_str());
+}
+
+// Blobs each within the ceiling of one picture, declared in a sparse file:
+// all that a package reads is held together and keeps within the ceiling of
+// a character, checked before anything is read or allocated for the blobs.
+struct HugeBlobsCase
+{
+    std::uint32_t nBlobs;
+    bool bReads;
+};
+
+class SkinPackageHugeBlobs : public testing::TestWithParam<HugeBlobsCase>
+{
+};
+
+TEST_P(SkinPackageHugeBlobs, KeepWithinTheCharacterCeiling)
+{
+    TestAlerts::Reset();
+    const skinkit::SPARSEPACKAGE sparse = skinkit::AddHugeBlobs(
+        skinkit::BuildPackage(TwoEntryPackage()), GetParam().nBlobs, MAX_PICTURE_BYTES);
+    const std::string strPath = WriteSparseSkinFile("blobs.exe", skinkit::Bytes(4096, 'M'), sparse);
+    const DWORD dwStart = GetTickCount();
+    {
+        TestCharacterWnd wnd;
+        EXPECT_EQ(GetParam().bReads, wnd.ReadSkinPackageFrom(strPath.c_str()));
+        EXPECT_EQ(GetParam().bReads ? 2 + (GetParam().nBlobs + 1) / 2 : 0u, wnd.dwPicBlobCount);
+        EXPECT_EQ("main text", Str(wnd.strConfigText));
+    }
+    // A refusal reads nothing of the blobs: no time for gigabytes.
+    if (!GetParam().bReads)
+    {
+        EXPECT_LT(GetTickCount() - dwStart, 1000u);
+    }
+    EXPECT_TRUE(TestAlerts::Boxes().empty());
+    DeleteFileA(strPath.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkinPackageHugeBlobs,
+                         testing::Values(HugeBlobsCase{3, true}, HugeBlobsCase{4, false},
+                                         HugeBlobsCase{24, false}, HugeBlobsCase{28, false},
+                                         HugeBlobsCase{60, false}));
+
+// Entries past the bound are not read: nothing binds them to a picture.
+TEST(SkinPackageRead, EntriesPastTheBoundAreNotRead)
+{
+    skinkit::SKINPACKAGE pkg = TwoEntryPackage();
+    pkg.entries.resize(MAX_ENTRY_COUNT + 100);
+    const std::string strPath = WriteSkinFile("many.exe", pkg);
+    TestCharacterWnd wnd;
+    ASSERT_TRUE(wnd.ReadSkinPackageFrom(strPath.c_str()));
+    EXPECT_EQ(MAX_ENTRY_COUNT, wnd.dwPicBlobCount);
+    EXPECT_EQ(MAX_ENTRY_COUNT, wnd.dwShapeBlobCount);
+    EXPECT_EQ(std::string("\6"), Str(wnd.pShapeBlobs[1].strData));
 }
 
 TEST(SkinPackageRead, FileWithoutAPackageFails)

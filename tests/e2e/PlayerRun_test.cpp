@@ -111,6 +111,36 @@ TEST(PlayerRun, InvalidConfigurationEndsQuietly)
     EXPECT_EQ(nullptr, FindWindowA(PLAYER_CLASS, nullptr));
 }
 
+// Characters of gigabytes, their 64 MB blobs holes of a sparse file: the
+// player refuses them on their length words and ends by itself, with no box
+// and without reading the gigabytes.
+class PlayerHugeBlobs : public testing::TestWithParam<std::uint32_t>
+{
+};
+
+TEST_P(PlayerHugeBlobs, EndQuietlyAndQuickly)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf = MainConfig("PicMain=\"" + PicEntry("stand", -1, -1, 16, 16, 100) +
+                                 "\"\nPicNum=\"0\"\n");
+    pkg.entries.push_back(MakeEntry(STRIPSPEC()));
+    skinkit::Bytes player = PlayerImage();
+    player.resize(skinkit::SKIN_PACKAGE_OFFSET, 0);
+    const std::string strPath = WriteSparseSkinFile(
+        "huge.exe", player,
+        skinkit::AddHugeBlobs(skinkit::BuildPackage(pkg), GetParam(), 64u * 1024 * 1024));
+    {
+        PlayerProcess process(strPath);
+        ASSERT_TRUE(process.bStarted);
+        EXPECT_EQ(0u, process.WaitExit(20000));
+        EXPECT_LT(process.Elapsed(), 5000u);
+        EXPECT_EQ(nullptr, FindWindowA(PLAYER_CLASS, nullptr));
+    }
+    DeleteFileA(strPath.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Blobs, PlayerHugeBlobs, testing::Values(28u, 60u));
+
 TEST(PlayerRun, FileTooShortForAHeaderEndsQuietly)
 {
     skinkit::Bytes image = skinkit::AppendPackage(PlayerImage(), skinkit::Bytes(40, 1));

@@ -3,17 +3,21 @@
 //
 //   fuzz_driver [--seed N|random] [--count N | --minutes M] [--jobs N]
 //               [--shard K/N] [--findings DIR] [--watchdog SECONDS] [--no-demo]
-//               [--inject crash|fatal|alert|hang|leak@INPUT]...
-//   fuzz_driver --replay FILE [--repeat N]   one input (a package or a whole
-//                                            character exe), timed when repeated
-//   fuzz_driver --write-seeds DIR            the seed packages, one file each
+//               [--inject crash|fatal|alert|hang|leak|slow@INPUT]...
+//               [--slow SECONDS]
+//   fuzz_driver --replay FILE [--repeat N]   one input (a package, a whole
+//                                            character exe or a sparse package
+//                                            .spkg), timed
+//   fuzz_driver --write-seeds DIR            the seed packages and the regression
+//                                            cases made in code, one file each
 //
 // The parent makes no input run itself: it starts child processes, each of
 // which runs a share of the inputs in-process and says through shared memory
 // which one it is on. A fatal guard ends a child, as it would end the
 // player; the parent notes it and starts a new child at the next input, so
 // one input never ends the run. A crash, a box, a hang (the parent's
-// watchdog), a leak or a broken rule is a finding: its input is written to
+// watchdog), an input that takes longer than a user waits for the player to
+// start (twice, in the child), a leak or a broken rule is a finding: its input is written to
 // the findings folder with its outcome and the command that replays it. The
 // exit code is 1 when anything was found.
 #include "FuzzGuards.h"
@@ -40,9 +44,13 @@ namespace
 using fuzz::FUZZSHARED;
 using fuzz::OUTCOME;
 using skinkit::Bytes;
+using skinkit::SPARSEPACKAGE;
 
 const DWORD DEFAULT_COUNT = 2000;
 const DWORD DEFAULT_WATCHDOG_S = 10;
+// A player that has neither shown its character nor ended after this long
+// has kept its user waiting too long.
+const DWORD DEFAULT_SLOW_S = 2;
 const DWORD POLL_MS = 20;
 // What a child may take to start before its first input, at most.
 const DWORD PROBE_START_MS = 30000;
@@ -65,6 +73,7 @@ struct OPTIONS
     ULONG nShard = 0, nShards = 1;
     std::string strFindings;
     DWORD dwWatchdogS = DEFAULT_WATCHDOG_S;
+    DWORD dwSlowS = DEFAULT_SLOW_S;
     bool bDemo = true;
     std::string strPlayer = ZUVEL_PLAYER_EXE;
     std::string strDemoSkin = ZUVEL_DEMO_SKIN;
@@ -81,9 +90,9 @@ struct OPTIONS
 
 bool ParseInject(const std::string& v, OPTIONS& o)
 {
-    static const char* const kinds[] = {"", "crash", "fatal", "alert", "hang", "leak"};
+    static const char* const kinds[] = {"", "crash", "fatal", "alert", "hang", "leak", "slow"};
     const std::string::size_type at = v.find('@');
-    for (int k = 1; k < 6 && at != std::string::npos; ++k)
+    for (int k = 1; k < 7 && at != std::string::npos; ++k)
         if (v.compare(0, at, kinds[k]) == 0)
         {
             o.injects.push_back(
@@ -124,6 +133,54 @@ bool WriteFileBytes(const std::string& strPath, const Bytes& data)
 bool WriteFileText(const std::string& strPath, const std::string& strText)
 {
     return WriteFileBytes(strPath, Bytes(strText.begin(), strText.end()));
+}
+
+// A sparse package in a file of its own: the magic, the count of holes, each
+// hole's place and length, then the stored bytes, all numbers little-endian
+// 32-bit words. The package it stands for may be gigabytes.
+const char SPARSE_MAGIC[] = "ZUVELSPARSE1";
+
+Bytes SparseFileBytes(const SPARSEPACKAGE& sparse)
+{
+    skinkit::CByteWriter w;
+    w.PutText(SPARSE_MAGIC);
+    w.PutU32(DWORD(sparse.holes.size()));
+    for (const skinkit::HOLE& h : sparse.holes)
+    {
+        w.PutU32(h.dwAt);
+        w.PutU32(h.dwLen);
+    }
+    w.PutBytes(sparse.bytes);
+    return w.Take();
+}
+
+DWORD U32At(const Bytes& b, size_t at)
+{
+    return DWORD(b[at]) | DWORD(b[at + 1]) << 8 | DWORD(b[at + 2]) << 16 | DWORD(b[at + 3]) << 24;
+}
+
+bool IsSparseFile(const Bytes& file)
+{
+    const size_t n = sizeof SPARSE_MAGIC - 1;
+    return file.size() >= n + 4 && std::equal(SPARSE_MAGIC, SPARSE_MAGIC + n, file.begin());
+}
+
+bool ParseSparseFile(const Bytes& file, SPARSEPACKAGE& sparse)
+{
+    size_t at = sizeof SPARSE_MAGIC - 1;
+    const DWORD dwHoles = U32At(file, at);
+    at += 4;
+    if (dwHoles > (file.size() - at) / 8)
+        return false;
+    sparse.holes.clear();
+    for (DWORD i = 0; i < dwHoles; ++i, at += 8)
+        sparse.holes.push_back({U32At(file, at), U32At(file, at + 4)});
+    sparse.bytes.assign(file.begin() + at, file.end());
+    for (size_t i = 0; i < sparse.holes.size(); ++i)
+        if (sparse.holes[i].dwAt > sparse.bytes.size() ||
+            (i && sparse.holes[i].dwAt < sparse.holes[i - 1].dwAt))
+            return false;
+    return true;
 }
 
 // A whole character exe stands for the package after its player.
@@ -191,6 +248,20 @@ std::string OwnPathA()
 
 // --- The inputs ------------------------------------------------------------------
 
+// A package, a whole character exe or a sparse package, by its name.
+bool ReadInputFile(const std::string& strPath, SPARSEPACKAGE& sparse)
+{
+    const std::string strExt =
+        strPath.size() > 5 ? strPath.substr(strPath.find_last_of('.')) : std::string();
+    Bytes b;
+    if ((strExt != ".pkg" && strExt != ".exe" && strExt != ".spkg") || !ReadFileBytes(strPath, b))
+        return false;
+    if (IsSparseFile(b))
+        return ParseSparseFile(b, sparse);
+    sparse = SPARSEPACKAGE{PackageOf(b), {}};
+    return true;
+}
+
 // The regression cases first, then the seeds unchanged, then the mutants.
 class CCorpus
 {
@@ -200,20 +271,24 @@ public:
     {
         for (const std::string& f : FilesIn(o.strRegressions))
         {
-            const std::string strExt = f.size() > 4 ? f.substr(f.size() - 4) : std::string();
-            Bytes b;
-            if ((strExt == ".pkg" || strExt == ".exe") && ReadFileBytes(f, b))
+            SPARSEPACKAGE sparse;
+            if (ReadInputFile(f, sparse))
             {
                 regressionFiles.push_back(f);
-                regressions.push_back(PackageOf(b));
+                regressions.push_back(std::move(sparse));
             }
+        }
+        for (fuzz::MADECASE& c : fuzz::MadeRegressions())
+        {
+            regressionFiles.push_back("made by the driver: " + c.strName);
+            regressions.push_back(std::move(c.package));
         }
     }
 
     ULONG Regressions() const { return ULONG(regressions.size()); }
     ULONG Fixed() const { return ULONG(regressions.size() + mutator.SeedCount()); }
 
-    Bytes Input(ULONG i, std::string* pWhat) const
+    SPARSEPACKAGE Input(ULONG i, std::string* pWhat) const
     {
         if (i < regressions.size())
         {
@@ -224,7 +299,7 @@ public:
         skinkit::MUTANT m = mutator.Make(ullSeed, i - regressions.size());
         if (pWhat)
             *pWhat = "seed \"" + names[m.nSeed] + "\", then:\n" + m.strSteps;
-        return m.package;
+        return SPARSEPACKAGE{std::move(m.package), std::move(m.holes)};
     }
 
 private:
@@ -232,7 +307,7 @@ private:
     std::vector<std::string> names;
     skinkit::CPackageMutator mutator;
     std::vector<std::string> regressionFiles;
-    std::vector<Bytes> regressions;
+    std::vector<SPARSEPACKAGE> regressions;
 };
 
 void LoadSeeds(const Bytes& demo, std::vector<Bytes>& seeds, std::vector<std::string>& names)
@@ -270,6 +345,30 @@ bool StartPlayerCode()
 
 // --- A child: runs inputs ----------------------------------------------------------
 
+// One input, judged slow only when its start takes as long again in a
+// second run: a machine busy with something else for a moment makes no
+// finding.
+fuzz::RESULT RunTimed(fuzz::CLoadBench& bench, const SPARSEPACKAGE& input, LONG nIndex,
+                      DWORD dwSlowMs)
+{
+    double adMs[2] = {0, 0};
+    fuzz::RESULT r = {fuzz::OUT_LOST, std::string()};
+    for (double& dMs : adMs)
+    {
+        // The watchdog times each run on its own.
+        if (&dMs != adMs)
+            fuzz::BeginInput(nIndex);
+        r = bench.Run(input, false);
+        dMs = r.dStartMs;
+        if (fuzz::IsFinding(r.outcome) || dwSlowMs == 0 || dMs <= dwSlowMs)
+            return r;
+    }
+    char sz[160];
+    sprintf(sz, "started in %.0f ms, and in %.0f ms run again, to %s (a user waits %lu ms at most)",
+            adMs[0], adMs[1], r.outcome == fuzz::OUT_PLAYED ? "play" : "refuse", dwSlowMs);
+    return {fuzz::OUT_SLOW, sz};
+}
+
 int RunChild(const OPTIONS& o)
 {
     FUZZSHARED* pShared = static_cast<FUZZSHARED*>(
@@ -303,7 +402,7 @@ int RunChild(const OPTIONS& o)
     // Whatever the code makes once per process is made before the first
     // count of live allocations.
     fuzz::BeginInput(LONG(corpus.Regressions()));
-    bench.Run(seeds[0], false);
+    bench.Run(SPARSEPACKAGE{seeds[0], {}}, false);
     fuzz::EndInput();
 
     ULONG i = o.nFrom;
@@ -314,8 +413,8 @@ int RunChild(const OPTIONS& o)
         for (const auto& inject : o.injects)
             if (inject.second == i)
                 bench.InjectNext(inject.first);
-        const Bytes input = corpus.Input(i, nullptr);
-        const fuzz::RESULT r = bench.Run(input, false);
+        const SPARSEPACKAGE input = corpus.Input(i, nullptr);
+        const fuzz::RESULT r = RunTimed(bench, input, LONG(i), o.dwSlowS * 1000);
         if (fuzz::IsFinding(r.outcome))
             fuzz::ReportFinding(r.outcome, r.strDetail);
         fuzz::EndInput();
@@ -342,8 +441,8 @@ DWORD WINAPI Watchdog(void* p)
 int Replay(OPTIONS& o)
 {
     static FUZZSHARED shared;
-    Bytes file;
-    if (!ReadFileBytes(o.strReplay, file))
+    SPARSEPACKAGE input;
+    if (!ReadInputFile(o.strReplay, input))
     {
         printf("fuzz_driver: cannot read %s\n", o.strReplay.c_str());
         return 2;
@@ -366,16 +465,20 @@ int Replay(OPTIONS& o)
     for (ULONG i = 0; i < o.nRepeat; ++i)
     {
         fuzz::BeginInput(0);
-        r = bench.Run(PackageOf(file), o.nRepeat == 1);
+        r = bench.Run(input, o.nRepeat == 1);
         fuzz::EndInput();
         if (fuzz::IsFinding(r.outcome))
             break;
     }
     QueryPerformanceCounter(&liEnd);
     QueryPerformanceFrequency(&liFreq);
-    if (o.nRepeat > 1)
-        printf("%lu runs, %.2f ms each\n", o.nRepeat,
-               (liEnd.QuadPart - liStart.QuadPart) * 1000.0 / liFreq.QuadPart / o.nRepeat);
+    const double dEachMs =
+        (liEnd.QuadPart - liStart.QuadPart) * 1000.0 / liFreq.QuadPart / o.nRepeat;
+    printf("%lu run%s, %.2f ms each, the last started in %.2f ms\n", o.nRepeat,
+           o.nRepeat == 1 ? "" : "s", dEachMs, r.dStartMs);
+    if (!fuzz::IsFinding(r.outcome) && o.dwSlowS && r.dStartMs > o.dwSlowS * 1000.0)
+        r = {fuzz::OUT_SLOW, "started slower than a user waits (" + std::to_string(o.dwSlowS) +
+                                 " s)"};
     SetCurrentDirectoryA(szTemp);
     for (const std::string& f : FilesIn(strDir))
         DeleteFileA(f.c_str());
@@ -472,7 +575,8 @@ bool CParent::Spawn(LANE& lane, ULONG nLane, ULONG nTotal)
                       std::to_string(reinterpret_cast<ULONG_PTR>(lane.hMap)) + " --seed " +
                       std::to_string(o.ullSeed) + " --from " + std::to_string(lane.nNext) +
                       " --to " + std::to_string(nTotal) + " --step " + std::to_string(Stride()) +
-                      " --lane " + std::to_string(nLane) + " --work \"" + o.strWork +
+                      " --lane " + std::to_string(nLane) + " --slow " + std::to_string(o.dwSlowS) +
+                      " --work \"" + o.strWork +
                       "\" --player \"" + o.strPlayer + "\" --regressions \"" + o.strRegressions +
                       "\"";
     if (!o.strDemoPackage.empty())
@@ -527,12 +631,14 @@ void CParent::Keep(OUTCOME outcome, ULONG nIndex, const std::string& strDetail)
     if (!MakeFolders(strDir))
         printf("fuzz: cannot make the folder %s\n", strDir.c_str());
     std::string strWhat;
-    const Bytes input = corpus.Input(nIndex, &strWhat);
+    const SPARSEPACKAGE input = corpus.Input(nIndex, &strWhat);
     const std::string strBase = strDir + "\\" + fuzz::OutcomeName(outcome) + "-" +
                                 Hex64(o.ullSeed) + "-" + std::to_string(nIndex);
-    WriteFileBytes(strBase + ".pkg", input);
+    // An input with holes is kept as its description: it may be gigabytes.
+    const std::string strFile = strBase + (input.holes.empty() ? ".pkg" : ".spkg");
+    WriteFileBytes(strFile, input.holes.empty() ? input.bytes : SparseFileBytes(input));
     const std::string strReplay =
-        "scripts/wine-run.sh " + UnixPath(strExe) + " --replay " + UnixPath(strBase + ".pkg");
+        "scripts/wine-run.sh " + UnixPath(strExe) + " --replay " + UnixPath(strFile);
     WriteFileText(strBase + ".txt", std::string(fuzz::OutcomeName(outcome)) + ": " + strDetail +
                                         "\n\ninput " + std::to_string(nIndex) + " of seed 0x" +
                                         Hex64(o.ullSeed) + ": " + strWhat +
@@ -797,6 +903,16 @@ int WriteSeeds(const OPTIONS& o)
     for (const fuzz::SEEDPACKAGE& s : fuzz::CodeSeeds())
         if (!WriteFileBytes(o.strWriteSeeds + "\\" + s.strName + ".pkg", s.package))
             return 2;
+    // The regression cases made in code, so that each can be replayed.
+    for (const fuzz::MADECASE& c : fuzz::MadeRegressions())
+    {
+        std::string strName = c.strName;
+        std::replace(strName.begin(), strName.end(), ' ', '-');
+        const bool bSparse = !c.package.holes.empty();
+        if (!WriteFileBytes(o.strWriteSeeds + "\\made-" + strName + (bSparse ? ".spkg" : ".pkg"),
+                            bSparse ? SparseFileBytes(c.package) : c.package.bytes))
+            return 2;
+    }
     return 0;
 }
 
@@ -849,6 +965,8 @@ bool ParseArgs(int argc, char** argv, OPTIONS& o)
             o.strFindings = next();
         else if (a == "--watchdog")
             o.dwWatchdogS = strtoul(next().c_str(), nullptr, 0);
+        else if (a == "--slow")
+            o.dwSlowS = strtoul(next().c_str(), nullptr, 0);
         else if (a == "--player")
             o.strPlayer = next();
         else if (a == "--demo-skin")
@@ -885,7 +1003,8 @@ int main(int argc, char** argv)
         printf(
             "usage: fuzz_driver [--seed N|random] [--count N | --minutes M] [--jobs N]\n"
             "                   [--shard K/N] [--findings DIR] [--watchdog SECONDS] [--no-demo]\n"
-            "                   [--inject crash|fatal|alert|hang|leak@INPUT]...\n"
+            "                   [--inject crash|fatal|alert|hang|leak|slow@INPUT]...\n"
+            "                   [--slow SECONDS]\n"
             "       fuzz_driver --replay FILE [--repeat N]\n"
             "       fuzz_driver --write-seeds DIR\n");
         return 2;

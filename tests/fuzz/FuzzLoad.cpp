@@ -23,6 +23,8 @@ namespace
 {
 
 const char* const FUZZ_CLASS = "ZuvelFuzzCharacter";
+// Longer than a user waits for a start, with the oracle check's allowance.
+const DWORD SLOW_INJECTED_MS = 3500;
 
 // Offsets in a bitmap file image.
 const DWORD AT_OFF_BITS = 10;
@@ -392,18 +394,26 @@ bool CLoadBench::Init(const skinkit::Bytes& prefixBytes, const std::string& strF
            WriteWholeFile(strPath, prefix.data(), DWORD(prefix.size()));
 }
 
-bool CLoadBench::WriteInput(const skinkit::Bytes& package)
+bool CLoadBench::WriteInput(const skinkit::SPARSEPACKAGE& package)
 {
     // The player's part of the file stays; only the package is written.
     HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
-    DWORD dwWritten = 0;
-    bool bOk = SetFilePointer(h, LONG(skinkit::SKIN_PACKAGE_OFFSET), nullptr, FILE_BEGIN) ==
-               skinkit::SKIN_PACKAGE_OFFSET;
-    bOk = bOk && (package.empty() ||
-                  WriteFile(h, package.data(), DWORD(package.size()), &dwWritten, nullptr));
-    bOk = bOk && SetEndOfFile(h);
+    // Cut to the player first, so that the holes of the last input are gone
+    // and those of this one are holes again.
+    LARGE_INTEGER li;
+    li.QuadPart = skinkit::SKIN_PACKAGE_OFFSET;
+    bool bOk = SetFilePointerEx(h, li, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    for (const skinkit::STOREDRUN& run : skinkit::StoredRuns(package))
+    {
+        DWORD dwWritten = 0;
+        li.QuadPart = LONGLONG(skinkit::SKIN_PACKAGE_OFFSET + run.ullAt);
+        bOk = bOk && SetFilePointerEx(h, li, nullptr, FILE_BEGIN) &&
+              WriteFile(h, run.p, DWORD(run.n), &dwWritten, nullptr) && dwWritten == run.n;
+    }
+    li.QuadPart = LONGLONG(skinkit::SKIN_PACKAGE_OFFSET + package.Size());
+    bOk = bOk && SetFilePointerEx(h, li, nullptr, FILE_BEGIN) && SetEndOfFile(h);
     CloseHandle(h);
     return bOk;
 }
@@ -429,12 +439,13 @@ void CLoadBench::RunInjected()
     case INJECT_LEAK:
         MemAlloc(24);
         break;
+    case INJECT_SLOW:
     case INJECT_NONE:
         break;
     }
 }
 
-RESULT CLoadBench::Run(const skinkit::Bytes& package, bool bListLeaks)
+RESULT CLoadBench::Run(const skinkit::SPARSEPACKAGE& package, bool bListLeaks)
 {
     if (!WriteInput(package))
         return {OUT_LOST, "the input file cannot be written: " + strPath};
@@ -447,7 +458,14 @@ RESULT CLoadBench::Run(const skinkit::Bytes& package, bool bListLeaks)
     CFuzzCharacter* pWnd = new CFuzzCharacter;
     if (!pWnd || !pWnd->Open(strPath))
         return {OUT_LOST, "no window for the character"};
+    LARGE_INTEGER liStart, liEnd, liFreq;
+    QueryPerformanceCounter(&liStart);
     const bool bCreated = pWnd->OnCreate();
+    if (nSlowRuns > 0 && nSlowRuns--)
+        Sleep(SLOW_INJECTED_MS);
+    QueryPerformanceCounter(&liEnd);
+    QueryPerformanceFrequency(&liFreq);
+    r.dStartMs = (liEnd.QuadPart - liStart.QuadPart) * 1000.0 / liFreq.QuadPart;
     RunInjected();
     if (bCreated)
     {
@@ -470,9 +488,9 @@ RESULT CLoadBench::Run(const skinkit::Bytes& package, bool bListLeaks)
 
     std::string strAlert;
     if (AlertSeen(&strAlert))
-        return {OUT_ALERT, strAlert};
+        return {OUT_ALERT, strAlert, r.dStartMs};
     if (!r.strDetail.empty())
-        return {OUT_BROKEN, r.strDetail};
+        return {OUT_BROKEN, r.strDetail, r.dStartMs};
     const DWORD dwLiveAfter = LiveAllocations();
     if (dwLiveAfter != dwLiveBefore)
     {
@@ -481,7 +499,7 @@ RESULT CLoadBench::Run(const skinkit::Bytes& package, bool bListLeaks)
                         (r.outcome == OUT_PLAYED ? "played" : "refused") + ")";
         if (bListLeaks)
             s += ":\n" + NewBlocks(before, LiveBlocks());
-        return {OUT_LEAK, s};
+        return {OUT_LEAK, s, r.dStartMs};
     }
     return r;
 }

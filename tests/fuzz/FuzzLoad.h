@@ -10,6 +10,7 @@
 #include "FuzzShared.h"
 
 #include "ByteWriter.h"
+#include "PackageWriter.h"
 
 #include <string>
 #include <windows.h>
@@ -21,6 +22,9 @@ struct RESULT
 {
     OUTCOME outcome;
     std::string strDetail;
+    // How long the start took: the window's creation, which shows the
+    // character or gives up on it.
+    double dStartMs = 0;
 };
 
 class CLoadBench
@@ -31,7 +35,8 @@ public:
     // goes. Its folder becomes the current one, where menu files are found.
     bool Init(const skinkit::Bytes& prefix, const std::string& strFile);
     // bListLeaks: name every allocation left behind, not only their count.
-    RESULT Run(const skinkit::Bytes& package, bool bListLeaks);
+    // The package's holes stay holes in the file.
+    RESULT Run(const skinkit::SPARSEPACKAGE& package, bool bListLeaks);
 
     // Faults put into the next run on purpose, so that a test can see each
     // oracle answer; cleared by that run.
@@ -43,14 +48,20 @@ public:
         INJECT_ALERT,
         INJECT_HANG,
         INJECT_LEAK,
+        INJECT_SLOW, // a start that takes too long, in this run and the next
     };
-    void InjectNext(INJECT fault) { inject = fault; }
+    void InjectNext(INJECT fault)
+    {
+        inject = fault;
+        nSlowRuns = fault == INJECT_SLOW ? 2 : 0;
+    }
 
 private:
     void RunInjected();
 
     INJECT inject = INJECT_NONE;
-    bool WriteInput(const skinkit::Bytes& package);
+    int nSlowRuns = 0;
+    bool WriteInput(const skinkit::SPARSEPACKAGE& package);
 
     std::string strPath;
     skinkit::Bytes prefix;

@@ -1,6 +1,7 @@
 #include "FuzzSeeds.h"
 
 #include "DibImage.h"
+#include "Mutator.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
 #include "SkinBuild.h"
@@ -190,6 +191,68 @@ skinkit::Bytes DemoSeed(const std::string& strSkinDir, const std::string& strPla
         *pWhy = e.what();
         return {};
     }
+}
+
+namespace
+{
+
+// The first code seed (a main, a drag and two list pictures, a picture
+// submenu) with another menu text.
+MADECASE WithMenu(const std::string& strName, const std::string& strMenu)
+{
+    skinkit::SKINPACKAGE pkg;
+    skinkit::SKINHEADER header;
+    skinkit::ParsePackage(CodeSeeds()[0].package, pkg, header);
+    pkg.strMenuConf = strMenu;
+    return MADECASE{strName, {skinkit::BuildPackage(pkg), {}}};
+}
+
+const char MENU_HEAD[] = "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n1=\"Freeze\"\n";
+
+std::string PictureLines(int nLines)
+{
+    std::string s;
+    for (int i = 0; i < nLines; ++i)
+        s += "P" + std::to_string(i) + "=\"walk\"\n";
+    return s;
+}
+
+} // namespace
+
+std::vector<MADECASE> MadeRegressions()
+{
+    std::vector<MADECASE> cases;
+    const skinkit::Bytes seed = CodeSeeds()[0].package;
+    // Blobs each within the 64 MB a block may hold, gigabytes together: the
+    // reader asked for more memory than a 32-bit process has.
+    for (std::uint32_t nBlobs : {24u, 28u, 60u})
+        cases.push_back({std::to_string(nBlobs) + " blobs of 64 MB",
+                         skinkit::AddHugeBlobs(seed, nBlobs, 64u * 1024 * 1024)});
+    // A million entries of empty blobs, 8 MB: minutes of reading and allocating.
+    {
+        skinkit::Bytes b = seed;
+        const std::uint32_t nEntries = 1000000;
+        skinkit::PatchU32(b, 20, 4 + nEntries);
+        b.resize(b.size() + 8 * std::size_t(nEntries), 0);
+        cases.push_back({"a million empty entries", {b, {}}});
+    }
+    // A flat picture menu announcing 4294967295 pictures over 20 million
+    // line feeds: one record was reserved for every line.
+    cases.push_back(WithMenu("20 million lines of a flat picture menu",
+                             std::string(MENU_HEAD) + "32=x\nPicNum=\"4294967295\"\n" +
+                                 std::string(20000000, '\n')));
+    // 31 picture submenus of 2,000 lines: 62,000 items built one by one.
+    {
+        std::string menu = MENU_HEAD;
+        for (int i = 0; i < 31; ++i)
+            menu += "32=\"Show " + std::to_string(i) + "\"\n";
+        cases.push_back(WithMenu("31 picture submenus of 2000 lines",
+                                 menu + "PicNum=\"2000\"\n" + PictureLines(2000)));
+    }
+    cases.push_back(WithMenu("100000 picture lines", std::string(MENU_HEAD) +
+                                                         "32=\"Show\"\nPicNum=\"100000\"\n" +
+                                                         PictureLines(100000)));
+    return cases;
 }
 
 } // namespace fuzz

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ByteWriter.h"
+#include "PackageWriter.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ struct SEEDPACKAGE
 };
 
 std::vector<SEEDPACKAGE> CodeSeeds();
+
+// Regression cases too large to keep as files, made here on every run: the
+// huge ones are sparse, their blobs holes the file system does not store.
+struct MADECASE
+{
+    std::string strName;
+    skinkit::SPARSEPACKAGE package;
+};
+
+std::vector<MADECASE> MadeRegressions();
 
 // The menu file one of the code seeds names, and its text: it must stand in
 // the folder the load runs in.

@@ -22,13 +22,15 @@ enum OUTCOME
     OUT_LEAK,    // memory still allocated after the release
     OUT_BROKEN,  // the loaded character breaks a rule drawing or stepping relies on
     OUT_LOST,    // the child ended without saying why
+    OUT_SLOW,    // the input took longer than a user waits for a start, twice
     OUT_COUNT
 };
 
 inline const char* OutcomeName(OUTCOME o)
 {
     static const char* const names[OUT_COUNT] = {"played", "refused", "fatal",  "crash", "alert",
-                                                 "hang",   "leak",    "broken", "lost"};
+                                                 "hang",   "leak",    "broken", "lost",
+                                                 "slow"};
     return names[o];
 }
 

@@ -255,6 +255,36 @@ TEST(Mutator, ByteStepsHitTheFieldsTheyAimAt)
     }
 }
 
+// Huge blobs: the entry count grows by their entries, every blob is a hole
+// within the ceiling of one block, and together they pass what a 32-bit
+// process can hold now and then.
+TEST(Mutator, HugeBlobsAreHolesTheTableCounts)
+{
+    const CPackageMutator m = TestMutator();
+    const std::uint32_t nSeedEntries =
+        static_cast<std::uint32_t>(Parse(m.Seed(0)).pkg.entries.size());
+    std::uint64_t ullLargest = 0;
+    for (std::uint64_t r = 0; r < 100; ++r)
+    {
+        CRandom rng(r);
+        const MUTANT mut = m.MakeWith(rng, 0, {STEP_HUGE_BLOBS});
+        ASSERT_GE(mut.holes.size(), 2u) << mut.strSteps;
+        const SPARSEPACKAGE sparse{mut.package, mut.holes};
+        for (const HOLE& h : mut.holes)
+        {
+            EXPECT_LE(h.dwLen, 64u * 1024 * 1024);
+            EXPECT_GT(h.dwLen, 64u * 1024 * 1024 - 16);
+        }
+        std::uint32_t nEntries = 0;
+        for (int i = 0; i < 4; ++i)
+            nEntries |= std::uint32_t(mut.package[20 + i]) << (8 * i);
+        EXPECT_EQ(nSeedEntries + (mut.holes.size() + 1) / 2, nEntries) << mut.strSteps;
+        EXPECT_LT(sparse.Size(), 0xFFFFFFFFull - SKIN_PACKAGE_OFFSET);
+        ullLargest = std::max(ullLargest, sparse.Size());
+    }
+    EXPECT_GT(ullLargest, 0x80000000ull);
+}
+
 TEST(Mutator, SeedsThatDoNotParseAreBentByBytes)
 {
     Bytes junk(300);
@@ -295,6 +325,8 @@ TEST(Mutator, ARunReachesEveryKindOfStep)
                                     "bits flipped",
                                     "bytes inserted",
                                     "cut at",
+                                    "added as holes",
+                                    "multiplied",
                                     "-> \"4294967295\"",
                                     "0xFFFFFFFF"};
     for (const char* s : expected)

@@ -61,3 +61,26 @@ std::string ReadWholeText(const std::string& strPath)
     const std::vector<unsigned char> data = ReadWholeFile(strPath);
     return std::string(data.begin(), data.end());
 }
+
+bool WriteSparseFile(const std::string& strPath, const std::vector<FILEPIECE>& pieces,
+                     unsigned long long ullSize)
+{
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    bool bOk = true;
+    for (const FILEPIECE& piece : pieces)
+    {
+        LARGE_INTEGER li;
+        li.QuadPart = static_cast<LONGLONG>(piece.ullAt);
+        DWORD dwWritten = 0;
+        bOk = bOk && SetFilePointerEx(h, li, nullptr, FILE_BEGIN) &&
+              WriteFile(h, piece.p, static_cast<DWORD>(piece.n), &dwWritten, nullptr) &&
+              dwWritten == piece.n;
+    }
+    LARGE_INTEGER liEnd;
+    liEnd.QuadPart = static_cast<LONGLONG>(ullSize);
+    bOk = bOk && SetFilePointerEx(h, liEnd, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    CloseHandle(h);
+    return bOk;
+}

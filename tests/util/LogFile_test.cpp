@@ -1,5 +1,5 @@
-// Log files: raw text at the start of an existing file without truncating it,
-// silence in a missing directory, and the error records.
+// Log files: raw text in a file each run starts afresh, silence in a missing
+// directory, one box for the failed writes of a run, and the error records.
 #include "util/LogFile.h"
 
 #include "support/TempFile.h"
@@ -13,10 +13,14 @@ namespace
 class LogFileTest : public testing::Test
 {
 protected:
-    void SetUp() override { TestAlerts::Reset(); }
+    void SetUp() override
+    {
+        TestAlerts::Reset();
+        CLogFile::ForgetWriteFailure();
+    }
 };
 
-TEST_F(LogFileTest, OverwritesFromTheStartWithoutTruncating)
+TEST_F(LogFileTest, AnOlderLogLeavesNothingBehind)
 {
     const std::string strPath = TestPath("older.log");
     ASSERT_TRUE(WriteWholeFile(strPath, std::string("first run, a longer text")));
@@ -25,8 +29,35 @@ TEST_F(LogFileTest, OverwritesFromTheStartWithoutTruncating)
         log.Write("second", 0);
         log.Write("!!!", 3);
     }
-    EXPECT_EQ("second!!!, a longer text", ReadWholeText(strPath));
+    EXPECT_EQ("second!!!", ReadWholeText(strPath));
+    // A run that writes nothing still leaves no older text.
+    {
+        CLogFile log(strPath.c_str());
+    }
+    EXPECT_EQ("", ReadWholeText(strPath));
     EXPECT_TRUE(TestAlerts::Boxes().empty());
+}
+
+// Every write to a full drive fails: the first failure of the run is shown,
+// in whichever log it happens, and no later one.
+TEST_F(LogFileTest, AFullDriveIsShownOncePerRun)
+{
+    // Wine sees the host's device, where every write ends with "no space".
+    const char* const pFull = "Z:\\dev\\full";
+    {
+        CLogFile first(pFull);
+        CLogFile second(pFull);
+        ASSERT_NE(INVALID_HANDLE_VALUE, first.GetHandle());
+        for (int i = 0; i < 28; ++i)
+        {
+            first.Write("usage report line\r\n", 0);
+            second.Write("config text", 0);
+            second.WriteError("bad");
+        }
+    }
+    ASSERT_EQ(1u, TestAlerts::Boxes().size());
+    EXPECT_EQ("writting log to file is failed\r\n", TestAlerts::Boxes()[0].strText);
+    EXPECT_EQ("information", TestAlerts::Boxes()[0].strCaption);
 }
 
 TEST_F(LogFileTest, CountLimitsTheBytesWritten)

@@ -28,6 +28,9 @@ namespace
 {
 
 // Offsets inside a bitmap file image.
+// The most one block of a package may hold, as the player reads it.
+const std::uint32_t MAX_BLOCK_BYTES = 64u * 1024 * 1024;
+
 const std::size_t AT_FILE_SIZE = 2;
 const std::size_t AT_OFF_BITS = 10;
 const std::size_t AT_HEADER_SIZE = 14;
@@ -392,8 +395,11 @@ std::string MutateText(CRandom& rng, std::string& s, bool bMenu, const std::stri
         {
         case 0:
         {
-            // Enough copies to pass the menu's 32 items or popups now and then.
-            const std::uint32_t n = rng.OneIn(3) ? 30 + rng.Below(40) : 1 + rng.Below(3);
+            // Enough copies to pass the menu's 32 items or popups now and then,
+            // and now and then its picture items and the patience of a user.
+            const std::uint32_t n = rng.OneIn(8)   ? 2000 + rng.Below(20000)
+                                    : rng.OneIn(3) ? 30 + rng.Below(40)
+                                                   : 1 + rng.Below(3);
             std::string copies;
             for (std::uint32_t i = 0; i < n; ++i)
                 copies += line;
@@ -743,6 +749,18 @@ std::string MutateEntries(CRandom& rng, std::vector<SKINENTRY>& entries,
         return "empty entry added";
     case 1:
     {
+        if (rng.OneIn(6))
+        {
+            // A table far longer than any character has pictures.
+            const std::uint32_t copies = 1000 + rng.Below(5000);
+            const SKINENTRY small = entries[k].picture.size() + entries[k].shape.size() <= 64
+                                        ? entries[k]
+                                        : SKINENTRY();
+            entries.insert(entries.begin() + k, copies, small);
+            return std::string(small.picture.empty() && small.shape.empty() ? "empty " : "") +
+                   "entry " + std::to_string(k) + " multiplied " + std::to_string(copies) +
+                   " times";
+        }
         const std::uint32_t copies = rng.OneIn(4) ? 10 + rng.Below(40) : 1;
         for (std::uint32_t i = 0; i < copies; ++i)
             entries.insert(entries.begin() + k, entries[k]);
@@ -847,6 +865,22 @@ std::string CutBytes(CRandom& rng, Bytes& bytes)
     bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                 bytes.begin() + static_cast<std::ptrdiff_t>(at + n));
     return std::to_string(n) + " bytes cut at " + std::to_string(at);
+}
+
+// Blobs of the most a block may declare, many of them, as holes: within
+// every ceiling one at a time, gigabytes together. Once per mutant, after
+// every other step, since the holes follow the end of the bytes.
+std::string AddHugeBlobs(CRandom& rng, MUTANT& m)
+{
+    if (!m.holes.empty())
+        return "huge blobs are there already";
+    static const std::uint32_t counts[] = {3, 4, 5, 24, 28, 60};
+    const std::uint32_t n = rng.OneIn(2) ? Pick(rng, counts) : 2 + rng.Below(59);
+    const std::uint32_t len = rng.OneIn(4) ? MAX_BLOCK_BYTES - rng.Below(16) : MAX_BLOCK_BYTES;
+    SPARSEPACKAGE sparse = skinkit::AddHugeBlobs(m.package, n, len);
+    m.package = std::move(sparse.bytes);
+    m.holes = std::move(sparse.holes);
+    return std::to_string(n) + " blobs of " + std::to_string(len) + " bytes added as holes";
 }
 
 bool IsPartStep(MUTATIONSTEP s)
@@ -961,7 +995,8 @@ MUTANT CPackageMutator::Make(std::uint64_t runSeed, std::uint64_t index) const
         STEP_SHAPE,        STEP_ENTRIES};
     static const MUTATIONSTEP byteSteps[] = {STEP_HEADER_FIELD, STEP_HEADER_FIELD, STEP_LENGTH_WORD,
                                              STEP_LENGTH_WORD,  STEP_LENGTH_WORD,  STEP_BYTE_FLIP,
-                                             STEP_BYTE_FLIP,    STEP_BYTE_INSERT,  STEP_BYTE_CUT};
+                                             STEP_BYTE_FLIP,    STEP_BYTE_INSERT,  STEP_BYTE_CUT,
+                                             STEP_HUGE_BLOBS};
     std::vector<MUTATIONSTEP> steps;
     for (std::uint32_t i = 0; i < nParts; ++i)
         steps.push_back(Pick(rng, partSteps));
@@ -1080,6 +1115,9 @@ MUTANT CPackageMutator::MakeWith(CRandom& rng, std::size_t nSeed,
             break;
         case STEP_BYTE_CUT:
             what = CutBytes(rng, m.package);
+            break;
+        case STEP_HUGE_BLOBS:
+            what = AddHugeBlobs(rng, m);
             break;
         default:
             // A part step on a seed whose parts cannot be found.

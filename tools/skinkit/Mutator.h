@@ -1,8 +1,9 @@
 // Hostile variations of skin packages, for the fuzz driver. Each input is a
 // seed package bent by a few steps that know the package layout - header
 // fields, entry lengths, bitmap header fields, run-length runs, shape counts
-// and rectangles, configuration keys, values, quotes and line ends - and by
-// plain byte flips, inserts and cuts. Everything follows from the run's seed
+// and rectangles, configuration keys, values, quotes and line ends, lines
+// and entries multiplied by the thousand, entries of gigabytes written
+// sparse - and by plain byte flips, inserts and cuts. Everything follows from the run's seed
 // and the input's number, so any input can be made again on its own.
 #pragma once
 
@@ -53,6 +54,7 @@ enum MUTATIONSTEP
     STEP_BYTE_FLIP,      // a few bits flipped anywhere
     STEP_BYTE_INSERT,    // bytes inserted anywhere
     STEP_BYTE_CUT,       // a span cut out, or the tail
+    STEP_HUGE_BLOBS,     // entries of the largest length a block may have, many, as holes
     STEP_COUNT
 };
 
@@ -61,6 +63,7 @@ struct MUTANT
     Bytes package;        // laid out for SKIN_PACKAGE_OFFSET
     std::size_t nSeed;    // the seed it was made from
     std::string strSteps; // what was done, one step a line
+    std::vector<HOLE> holes = {}; // zeros the package holds but does not store
 };
 
 class CPackageMutator

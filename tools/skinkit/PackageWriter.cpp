@@ -133,4 +133,52 @@ Bytes AppendPackage(const Bytes& player, const SKINPACKAGE& pkg)
     return AppendPackage(player, BuildPackage(pkg, SKIN_PACKAGE_OFFSET));
 }
 
+std::uint64_t SPARSEPACKAGE::Size() const
+{
+    std::uint64_t size = bytes.size();
+    for (const HOLE& h : holes)
+        size += h.dwLen;
+    return size;
+}
+
+std::vector<STOREDRUN> StoredRuns(const SPARSEPACKAGE& sparse)
+{
+    std::vector<STOREDRUN> runs;
+    std::uint64_t gap = 0;
+    std::size_t from = 0;
+    for (const HOLE& h : sparse.holes)
+    {
+        if (h.dwAt > from)
+            runs.push_back({from + gap, sparse.bytes.data() + from, h.dwAt - from});
+        from = h.dwAt;
+        gap += h.dwLen;
+    }
+    if (sparse.bytes.size() > from)
+        runs.push_back({from + gap, sparse.bytes.data() + from, sparse.bytes.size() - from});
+    return runs;
+}
+
+SPARSEPACKAGE AddHugeBlobs(const Bytes& package, std::uint32_t nBlobs, std::uint32_t dwLen)
+{
+    SPARSEPACKAGE sparse{package, {}};
+    Bytes& b = sparse.bytes;
+    if (b.size() < SKIN_HEADER_SIZE)
+        return sparse;
+    const std::uint32_t nEntries = (nBlobs + 1) / 2;
+    std::uint32_t count = 0;
+    for (int i = 0; i < 4; ++i)
+        count |= std::uint32_t(b[20 + i]) << (8 * i);
+    PatchU32(b, 20, count + nEntries);
+    for (std::uint32_t k = 0; k < 2 * nEntries; ++k)
+    {
+        const std::uint32_t len = k < nBlobs ? dwLen : 0;
+        const std::size_t at = b.size();
+        b.resize(at + 4);
+        PatchU32(b, at, len);
+        if (len)
+            sparse.holes.push_back({static_cast<std::uint32_t>(b.size()), len});
+    }
+    return sparse;
+}
+
 } // namespace skinkit

@@ -87,4 +87,39 @@ Bytes BuildPackageWithHeader(const SKINPACKAGE& pkg, const SKINHEADER& header);
 Bytes AppendPackage(const Bytes& player, const Bytes& package);
 Bytes AppendPackage(const Bytes& player, const SKINPACKAGE& pkg);
 
+// A package that holds more than it stores: before package byte dwAt stand
+// dwLen zero bytes that are not in the bytes, left to the file system as a
+// hole when the package is written. Holes are in ascending order of dwAt.
+struct HOLE
+{
+    std::uint32_t dwAt;
+    std::uint32_t dwLen;
+};
+
+struct SPARSEPACKAGE
+{
+    Bytes bytes;
+    std::vector<HOLE> holes;
+
+    // The package's length as written, holes included.
+    std::uint64_t Size() const;
+};
+
+// A stretch of stored bytes and where it starts in the written package.
+struct STOREDRUN
+{
+    std::uint64_t ullAt;
+    const std::uint8_t* p;
+    std::size_t n;
+};
+
+// What a writer puts down, in order; everything between is a hole.
+std::vector<STOREDRUN> StoredRuns(const SPARSEPACKAGE& sparse);
+
+// The package with nBlobs blobs of dwLen declared bytes each appended to its
+// entry table (two to an entry; an odd last one gets an empty shape), their
+// contents holes, and the header's entry count raised to match. The table
+// must end the package, as LayOutPackage lays it out.
+SPARSEPACKAGE AddHugeBlobs(const Bytes& package, std::uint32_t nBlobs, std::uint32_t dwLen);
+
 } // namespace skinkit
