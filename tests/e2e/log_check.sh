@@ -29,9 +29,10 @@ fail() {
 }
 probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
 boxes() { xdotool search --name '^information$' 2>/dev/null; }
-# Ends the character as the end of the user's session does, and waits.
+# Ends the character as the end of the user's session does (WM_ENDSESSION
+# with TRUE), and waits.
 end_player() {
-    probe post 0x0011 0 0
+    probe post 0x0016 1 0
     local n
     for n in $(seq 1 100); do
         kill -0 "$pid" 2>/dev/null || break
