@@ -106,14 +106,16 @@ bool FirstShown(const AXIS& x, const AXIS& y, const MONITORTABLE& monitors, SIZE
 bool LeaveDeadZone(const MOVESTEP& step, const MONITORTABLE& monitors, POINT& pt)
 {
     const SIZE size = {step.nWidth, step.nHeight};
+    // The common case, every move of a walk on a monitor, asks no more.
+    if (monitors.Shows(pt, size))
+        return false;
     const double dAbsX = step.dStepX < 0 ? -step.dStepX : step.dStepX;
     const double dAbsY = step.dStepY < 0 ? -step.dStepY : step.dStepY;
     const double dFaster = dAbsX > dAbsY ? dAbsX : dAbsY;
     // Screen y grows downward; a positive step goes up.
     AXIS x = Axis(pt.x, step.dStepX, 1, dFaster, step.nWidth, step.nScreenX, step.nScreenW);
     AXIS y = Axis(pt.y, step.dStepY, -1, dFaster, step.nHeight, step.nScreenY, step.nScreenH);
-    if (dFaster == 0.0 || monitors.dwCount == 0 || x.Beyond() || y.Beyond() ||
-        monitors.Shows(pt, size))
+    if (dFaster == 0.0 || monitors.dwCount == 0 || x.Beyond() || y.Beyond())
         return false;
     for (int nRound = 0; nRound < MAX_ROUNDS; ++nRound)
     {
