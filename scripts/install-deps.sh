@@ -8,6 +8,9 @@ PACKAGES=(
     wine wine32:i386
     xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils
     cmake make g++ googletest python3 libstb-dev
+    # Two monitors for the tests: a nested X server with Xinerama, whose
+    # library 32-bit Wine loads at run time.
+    xserver-xephyr libxinerama1:i386
 )
 
 missing=()

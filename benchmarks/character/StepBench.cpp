@@ -3,6 +3,8 @@
 // movement step (one-pixel moves of the window), on a loaded 64x64 character
 // with an outlined shape.
 #include "character/CharacterWnd.h"
+#include "character/MoveStep.h"
+#include "skin/PicConfig.h"
 
 #include "DibImage.h"
 #include "OutlineBuilder.h"
@@ -33,6 +35,7 @@ public:
                                0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
         nScreenW = GetSystemMetrics(SM_CXSCREEN);
         nScreenH = GetSystemMetrics(SM_CYSCREEN);
+        ReadMonitors();
         pMenuLook = new MENULOOK;
         return hWnd && ReadSkinPackageFrom(pPath) && LoadConfig();
     }
@@ -52,6 +55,15 @@ skinkit::SKINENTRY Entry()
     entry.shape = skinkit::BuildShapeBlob(skinkit::BuildOutlines(
         skinkit::SplitFrames(skinkit::MaskFromPixels(dib, 0xFF00FF), FRAME)));
     return entry;
+}
+
+// Two monitors side by side, the second one shorter: every move is checked
+// against the places no monitor shows.
+void ReadTwoMonitors(MONITORTABLE& table)
+{
+    table.Clear(RECT{0, 0, 0, 0});
+    table.Add(RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 768});
+    table.Add(RECT{1024, 0, 1824, 600}, RECT{1024, 0, 1824, 600});
 }
 
 double Seconds(LARGE_INTEGER a, LARGE_INTEGER b)
@@ -106,6 +118,32 @@ double TimeSteps(const std::string& strEntry, UINT_PTR uTimer, int nSteps)
     return Seconds(t0, t1) * 1e6 / nSteps;
 }
 
+// The arithmetic of a movement step alone, without the window: a 64x64
+// walker one pixel left per step, on one screen or on a table of monitors.
+double TimeArithmetic(const MONITORTABLE* pMonitors, int nSteps)
+{
+    PICCONFIG* pConfig = new PICCONFIG;
+    pConfig->dwWidth = FRAME;
+    pConfig->dwHeight = FRAME;
+    pConfig->dStepX = -1.0;
+    POINT pt = {300, 300};
+    double dx = 0, dy = 0;
+    LONG nSum = 0;
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    for (int i = 0; i < nSteps; ++i)
+    {
+        MOVESTEP step = pMonitors ? MOVESTEP(*pConfig, *pMonitors) : MOVESTEP(*pConfig, 1024, 768);
+        if (step.Begin(dx, dy))
+            while (step.Next(pt))
+                nSum += pt.x;
+    }
+    QueryPerformanceCounter(&t1);
+    delete pConfig;
+    // The sum keeps the loop from being left out.
+    return nSum == 1 ? 0.0 : Seconds(t0, t1) * 1e9 / nSteps;
+}
+
 } // namespace
 
 int main()
@@ -118,11 +156,22 @@ int main()
     const double dPlain =
         TimeSteps("walk,mask,,300,300,64,64,10,0,,10,1,0,180", FRAME_TIMER_ID, STEPS);
     const double dMove = TimeSteps("walk,,,300,300,64,64,0,0,,10,1,0,180", MOVE_TIMER_ID, STEPS);
+    CCharacterWnd::pfnReadMonitors = ReadTwoMonitors;
+    const double dMoveTwo =
+        TimeSteps("walk,,,300,300,64,64,0,0,,10,1,0,180", MOVE_TIMER_ID, STEPS);
+    MONITORTABLE two;
+    ReadTwoMonitors(two);
+    const int ARITHMETIC_STEPS = 2000000;
+    const double dOneScreen = TimeArithmetic(nullptr, ARITHMETIC_STEPS);
+    const double dTwoScreens = TimeArithmetic(&two, ARITHMETIC_STEPS);
     printf("%d ticks each, 64x64 frames, 8 frames per strip\n", STEPS);
     printf("frame step, outlined:      %7.1f us (region copied back, next handed over, repaint)\n",
            dShaped);
     printf("frame step, rectangular:   %7.1f us (repaint request only)\n", dPlain);
     printf("movement step, 1 pixel:    %7.1f us (one window move)\n", dMove);
+    printf("  on two monitors:         %7.1f us (the same, each place checked)\n", dMoveTwo);
+    printf("movement arithmetic alone: %7.1f ns one screen, %.1f ns two monitors (%d steps)\n",
+           dOneScreen, dTwoScreens, ARITHMETIC_STEPS);
     MemShutdown();
     return 0;
 }

@@ -42,6 +42,9 @@ PICSLOT* CCharacterWnd::CurrentPicture(bool bApplyGeometry, bool bUsePosition)
         if (bUsePosition && pConfig->nX >= 0 && pConfig->nY >= 0 && nCurPic != PIC_DRAG)
             ptPos = POINT{pConfig->nX, pConfig->nY};
         BindGeometry(&ptPos, reinterpret_cast<SIZE*>(&pConfig->dwWidth), &pConfig->bShown);
+        // A configured place made on a larger desk, or a drop beyond every
+        // monitor, would leave the character where nobody can reach it.
+        monitors.BringIntoReach(ptPos, SIZE{pConfig->dwWidth, pConfig->dwHeight});
         MoveTo(ptPos, TRUE);
     }
     return pSlot;
@@ -192,7 +195,9 @@ void CCharacterWnd::OnMoveStep()
         return;
     dwMoveElapsed -= pConfig->dwMoveInterval;
 
-    MOVESTEP step(*pConfig, nScreenW, nScreenH);
+    // Until the monitors are read, the screen of nScreenW by nScreenH.
+    MOVESTEP step = monitors.dwCount ? MOVESTEP(*pConfig, monitors)
+                                     : MOVESTEP(*pConfig, nScreenW, nScreenH);
     if (!step.Begin(dAccX, dAccY))
         return;
     while (step.Next(ptPos))

@@ -75,11 +75,24 @@ bool CCharacterWnd::DestroyMenu()
     return true;
 }
 
-void CCharacterWnd::ShowMenu(POINT pt)
+bool CCharacterWnd::ShowMenu(POINT pt)
+{
+    ClientToScreen(hWnd, &pt);
+    return TrackMenu(pt);
+}
+
+bool CCharacterWnd::TrackMenu(POINT ptScreen)
 {
     FatalGuard(pMenuMgr != nullptr);
-    ClientToScreen(hWnd, &pt);
-    pMenuMgr->Show(MENU_ROOT_ID, &pt, MENU_ROOT_ID);
+    bMenuOpen = 1;
+    pMenuMgr->Show(MENU_ROOT_ID, &ptScreen, MENU_ROOT_ID);
+    bMenuOpen = 0;
+    if (!bCloseAfterMenu)
+        return false;
+    // The session ended while the menu was open: the close waited for the
+    // menu's loop to let go of the manager.
+    Close();
+    return true;
 }
 
 LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
@@ -90,7 +103,11 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
     switch (wCmd)
     {
     case CMD_FREEZE:
-        if (!bFrozen)
+        // Hidden, the character stands still anyway: the item chooses
+        // whether it goes on when it comes back.
+        if (bInTray)
+            bFrozenBeforeTray = bFrozenBeforeTray ? 0 : 1;
+        else if (!bFrozen)
             FreezeShown();
         else
             ResumeShown();
@@ -107,8 +124,11 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
             ShowPicture(nCurPic, KEEP_POSITION);
         break;
     case CMD_HIDE:
+        // From the icon's menu the same item brings the character back.
         if (!bInTray)
             HideToTray();
+        else
+            RestoreFromTray();
         break;
     case MENU_CMD_CLOSE:
         Close();
@@ -126,6 +146,13 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
         if (wCmd >= MENU_CMD_SHOW_LIST && wCmd - MENU_CMD_SHOW_LIST < dwPicCount)
             SwitchPicture(static_cast<LONG>(wCmd - MENU_CMD_SHOW_LIST));
         break;
+    }
+    // A command chosen from the icon's menu that set the character going
+    // leaves it still while it is hidden, to go on when it comes back.
+    if (bInTray && !bFrozen)
+    {
+        Freeze();
+        bFrozenBeforeTray = 0;
     }
     return 0;
 }

@@ -90,9 +90,29 @@ bool CCharacterWnd::RestoreFromTray()
     if (bFrozen && !bFrozenBeforeTray)
         ResumeShown();
     DeleteTrayIcon();
+    // The display may have changed while the character was away.
+    KeepInReach();
     Show(SW_SHOW);
     bInTray = 0;
     return true;
+}
+
+// A right click on the icon: the character's own menu at the cursor.
+LRESULT CCharacterWnd::OnTrayMenu()
+{
+    if (!pMenuMgr || bMenuOpen)
+        return 0;
+    POINT pt;
+    GetCursorPos(&pt);
+    // A popup whose owner is not the foreground window stays open when the
+    // user clicks elsewhere.
+    SetForegroundWindow(hWnd);
+    if (TrackMenu(pt))
+        return 0;
+    // Without a message after it, the next popup may close at once: the
+    // switch to the foreground finishes only with the next message.
+    PostMessageA(hWnd, WM_NULL, 0, 0);
+    return 0;
 }
 
 // The shell (re)started and has forgotten the icon of a hidden character.

@@ -51,6 +51,8 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         return OnWindowPosChanged(reinterpret_cast<const WINDOWPOS*>(lParam), wParam, lParam);
     case WM_DISPLAYCHANGE:
         return OnDisplayChange(wParam, lParam);
+    case WM_SETTINGCHANGE:
+        return OnSettingChange(wParam, lParam);
     case WM_TIMER:
         return OnTimer(wParam);
     case WM_MENUCOMMAND:
@@ -124,12 +126,25 @@ LRESULT CCharacterWnd::OnWindowPosChanged(const WINDOWPOS* pPos, WPARAM wParam, 
     return Default(WM_WINDOWPOSCHANGED, wParam, lParam);
 }
 
-// The new screen size governs where the walking character wraps.
+// A monitor came or went, or a resolution changed: the new desktop governs
+// where the walking character wraps, and a character that no monitor shows
+// any more comes onto one.
 LRESULT CCharacterWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)
 {
     nScreenW = LOWORD(lParam);
     nScreenH = HIWORD(lParam);
+    ReadMonitors();
+    KeepInReach();
     return Default(WM_DISPLAYCHANGE, wParam, lParam);
+}
+
+// A task bar moved or changed size: the work areas a lost character is
+// brought into.
+LRESULT CCharacterWnd::OnSettingChange(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == SPI_SETWORKAREA)
+        ReadMonitors();
+    return Default(WM_SETTINGCHANGE, wParam, lParam);
 }
 
 // While a menu is open: its owner-drawn items are painted by the manager.
@@ -170,16 +185,8 @@ LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
     {
         g_bWasFrozen = bFrozen;
         Freeze();
-        bMenuOpen = 1;
-        ShowMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        bMenuOpen = 0;
-        // The session ended while the menu was open: the close waited for
-        // the menu's loop to let go of the manager.
-        if (bCloseAfterMenu)
-        {
-            Close();
+        if (ShowMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
             return 0;
-        }
         Resume(KEEP_GEOMETRY, USE_POSITION);
         bFrozen = g_bWasFrozen;
     }
@@ -202,11 +209,16 @@ LRESULT CCharacterWnd::OnMenuCustomCommand(WPARAM wParam, LPARAM lParam)
     return Default(WM_MENUCUSTOMCMD, wParam, lParam);
 }
 
-// Only a left-button release over the icon brings the character back.
+// A left-button release over the icon brings the character back; a
+// right-button release opens its menu there.
 LRESULT CCharacterWnd::OnTrayIcon(LPARAM lParam)
 {
-    if (lParam == WM_LBUTTONUP && bInTray)
+    if (!bInTray)
+        return 0;
+    if (lParam == WM_LBUTTONUP)
         RestoreFromTray();
+    else if (lParam == WM_RBUTTONUP)
+        return OnTrayMenu();
     return 0;
 }
 
@@ -214,6 +226,8 @@ bool CCharacterWnd::OnCreate()
 {
     nScreenW = GetSystemMetrics(SM_CXSCREEN);
     nScreenH = GetSystemMetrics(SM_CYSCREEN);
+    // Before the first picture takes its place, which must be on a monitor.
+    ReadMonitors();
     // An unreadable package leaves the configuration text empty, and the
     // load below fails on that.
     ReadSkinPackage();

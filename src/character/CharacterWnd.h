@@ -8,6 +8,7 @@
 // move the window (2). A failed creation ends the process silently.
 #pragma once
 
+#include "MonitorTable.h"
 #include "PicSlot.h"
 #include "menu/MenuCustomMgr.h"
 #include "skin/SkinPackage.h"
@@ -118,13 +119,25 @@ public:
     // The shell call, replaceable by tests (there may be no notification area).
     static BOOL(WINAPI* pfnNotifyIcon)(DWORD dwMessage, NOTIFYICONDATAA* pData);
 
+    // The monitors, read into the table at creation and again when the
+    // display or a work area changes; KeepInReach brings a window that no
+    // monitor shows onto the nearest one.
+    void ReadMonitors();
+    void KeepInReach();
+    // The system's monitors, replaceable by tests (a layout of their own).
+    static void (*pfnReadMonitors)(MONITORTABLE& table);
+
     // The skinned menu. The hook, the application's, is called around
     // building and destroying it; it is handed over before Create.
     void SetMenuHook(CMenuHook* pHook) { pMenuHook = pHook; }
     bool CreateMenu(const CStrBuf& menuText);
     bool DestroyMenu();
     bool LoadMenuConfig(const CStrBuf& text);
-    void ShowMenu(POINT pt);
+    // The menu at a point in the window, or (TrackMenu) on the screen,
+    // inside the guard of bMenuOpen; true when a close asked for while it
+    // was open has run and the window is gone.
+    bool ShowMenu(POINT pt);
+    bool TrackMenu(POINT ptScreen);
     LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
 
     // State, in the order the window keeps it.
@@ -169,6 +182,9 @@ public:
     // for it to end.
     BYTE bMenuOpen;
     BYTE bCloseAfterMenu;
+    // The monitors the character walks across; empty until they are read,
+    // and then movement keeps to nScreenW by nScreenH.
+    MONITORTABLE monitors;
 
 private:
     // Message handlers.
@@ -177,12 +193,14 @@ private:
     LRESULT OnTimer(UINT_PTR uTimerId);
     LRESULT OnWindowPosChanged(const WINDOWPOS* pPos, WPARAM wParam, LPARAM lParam);
     LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnDrawItem(const DRAWITEMSTRUCT* pItem);
     LRESULT OnMeasureItem(MEASUREITEMSTRUCT* pItem);
     LRESULT OnMenuCommandMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnRightButtonDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuCustomCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnTrayIcon(LPARAM lParam);
+    LRESULT OnTrayMenu();
     LRESULT OnEndSession(WPARAM wParam);
     LRESULT OnCaptureChanged(HWND hNewCapture);
     LRESULT OnTaskbarCreated();

@@ -1,5 +1,7 @@
 #include "MoveStep.h"
 
+#include "DeadZone.h"
+#include "MonitorTable.h"
 #include "skin/PicConfig.h"
 
 namespace
@@ -33,11 +35,14 @@ LONG TakeWholePixels(double& dAcc, LONG& nDir, LONG nPositiveDir)
 // step ends, when the axis moves the way it wraps: from beyond the far side
 // of the screen nothing wraps until the window reaches it, so it goes there
 // at once (unseen); and between -nSize and nScreen every
-// nScreen + nSize + 1 moves bring it back where it was.
-void SkipAhead(LONG& n, LONG& nPos, LONG nDir, LONG nWrapDir, LONG nSize, LONG nScreen)
+// nScreen + nSize + 1 moves bring it back where it was. Positions count from
+// the screen's origin nOrigin.
+void SkipAhead(LONG& n, LONG& nAbsPos, LONG nDir, LONG nWrapDir, LONG nSize, LONG nOrigin,
+               LONG nScreen)
 {
     if (n == 0 || nDir != nWrapDir)
         return;
+    LONG nPos = nAbsPos - nOrigin;
     const LONG nGap = nDir > 0 ? -nSize - nPos : nPos - nScreen;
     if (nGap > 0)
     {
@@ -48,15 +53,29 @@ void SkipAhead(LONG& n, LONG& nPos, LONG nDir, LONG nWrapDir, LONG nSize, LONG n
     const LONG nTrip = nScreen + nSize + 1;
     if (nTrip > 0 && n > nTrip && nPos >= -nSize && nPos <= nScreen)
         n %= nTrip;
+    nAbsPos = nPos + nOrigin;
 }
 
 } // namespace
 
 MOVESTEP::MOVESTEP(const PICCONFIG& config, LONG nScreenWidth, LONG nScreenHeight)
     : dStepX(config.dStepX), dStepY(config.dStepY), nWidth(config.dwWidth),
-      nHeight(config.dwHeight), nScreenW(nScreenWidth), nScreenH(nScreenHeight),
-      bJump(config.dwMoveMode == 1), nx(0), ny(0), nDirX(0), nDirY(0), bDone(false)
+      nHeight(config.dwHeight), nScreenX(0), nScreenY(0), nScreenW(nScreenWidth),
+      nScreenH(nScreenHeight), pMonitors(nullptr), bJump(config.dwMoveMode == 1), nx(0), ny(0),
+      nDirX(0), nDirY(0), bDone(false)
 {
+}
+
+MOVESTEP::MOVESTEP(const PICCONFIG& config, const MONITORTABLE& monitors)
+    : MOVESTEP(config, monitors.rcVirtual.right - monitors.rcVirtual.left,
+               monitors.rcVirtual.bottom - monitors.rcVirtual.top)
+{
+    nScreenX = monitors.rcVirtual.left;
+    nScreenY = monitors.rcVirtual.top;
+    // One monitor that is the whole screen shows every place the window
+    // can be, so the step asks nothing more of the table.
+    if (!monitors.IsSingleScreen())
+        pMonitors = &monitors;
 }
 
 bool MOVESTEP::Begin(double& dAccX, double& dAccY)
@@ -83,6 +102,8 @@ bool MOVESTEP::Next(POINT& pt)
         ny = 0;
         bDone = true;
         Wrap(pt);
+        if (pMonitors)
+            LeaveDeadZone(*this, *pMonitors, pt);
         return true;
     }
     // A step longer than the way round the screen cannot be watched pixel by
@@ -91,8 +112,8 @@ bool MOVESTEP::Next(POINT& pt)
     do
     {
         // The axes wrap apart from each other, so each can drop its trips.
-        SkipAhead(nx, pt.x, nDirX, dStepX > 0 ? 1 : -1, nWidth, nScreenW);
-        SkipAhead(ny, pt.y, nDirY, dStepY > 0 ? -1 : 1, nHeight, nScreenH);
+        SkipAhead(nx, pt.x, nDirX, dStepX > 0 ? 1 : -1, nWidth, nScreenX, nScreenW);
+        SkipAhead(ny, pt.y, nDirY, dStepY > 0 ? -1 : 1, nHeight, nScreenY, nScreenH);
         if (nx > 0)
         {
             pt.x += nDirX;
@@ -105,19 +126,23 @@ bool MOVESTEP::Next(POINT& pt)
         }
         Wrap(pt);
     } while (bAtOnce && (nx > 0 || ny > 0));
+    // Only where the window is shown counts: the moves inside one call are
+    // never seen.
+    if (pMonitors)
+        LeaveDeadZone(*this, *pMonitors, pt);
     return true;
 }
 
 void MOVESTEP::Wrap(POINT& pt) const
 {
-    if (pt.x + nWidth < 0 && dStepX < 0)
-        pt.x = nScreenW;
-    if (pt.y + nHeight < 0 && dStepY > 0)
-        pt.y = nScreenH;
-    if (pt.x > nScreenW && dStepX > 0)
-        pt.x = -nWidth;
-    if (pt.y > nScreenH && dStepY < 0)
-        pt.y = -nHeight;
+    if (pt.x + nWidth < nScreenX && dStepX < 0)
+        pt.x = nScreenX + nScreenW;
+    if (pt.y + nHeight < nScreenY && dStepY > 0)
+        pt.y = nScreenY + nScreenH;
+    if (pt.x > nScreenX + nScreenW && dStepX > 0)
+        pt.x = nScreenX - nWidth;
+    if (pt.y > nScreenY + nScreenH && dStepY < 0)
+        pt.y = nScreenY - nHeight;
 }
 
 LONG NextListPicture(LONG nCur, LONG nNext, DWORD dwPicCount)

@@ -1,15 +1,21 @@
 // The arithmetic of one movement step: the fractional distance carried
 // between steps, whole pixels per axis, one-pixel or one-jump moves, and the
-// wrap-around at the screen edges. Positive y steps move up the screen.
+// wrap-around at the edges of the desktop. Positive y steps move up the
+// screen.
 #pragma once
 
 #include <windows.h>
 
+struct MONITORTABLE;
 struct PICCONFIG;
 
 struct MOVESTEP
 {
+    // One screen of this size at (0, 0).
     MOVESTEP(const PICCONFIG& config, LONG nScreenW, LONG nScreenH);
+    // The virtual screen of the table; where its monitors leave gaps, a move
+    // that would leave the window in one goes on past it (DeadZone.h).
+    MOVESTEP(const PICCONFIG& config, const MONITORTABLE& monitors);
 
     // Adds the picture's step to the carried amounts and takes their whole
     // pixels out; false when the picture has no step at all.
@@ -23,8 +29,13 @@ struct MOVESTEP
     double dStepY;
     LONG nWidth;
     LONG nHeight;
+    // The screen the window walks round: its top-left corner and size.
+    LONG nScreenX;
+    LONG nScreenY;
     LONG nScreenW;
     LONG nScreenH;
+    // Null when every place on the screen is shown.
+    const MONITORTABLE* pMonitors;
     bool bJump;
     LONG nx;
     LONG ny;

@@ -202,6 +202,41 @@ bool TestCharacterWnd::HasWindowRegion() const
     return bHas;
 }
 
+std::vector<RECT> FakeMonitors::monitors;
+std::vector<RECT> FakeMonitors::work;
+
+namespace
+{
+
+void ReadFakeMonitors(MONITORTABLE& table)
+{
+    table.Clear(RECT{0, 0, 0, 0});
+    for (size_t i = 0; i < FakeMonitors::monitors.size(); ++i)
+        table.Add(FakeMonitors::monitors[i], i < FakeMonitors::work.size()
+                                                 ? FakeMonitors::work[i]
+                                                 : FakeMonitors::monitors[i]);
+}
+
+} // namespace
+
+FakeMonitors::FakeMonitors(const std::vector<RECT>& rcMonitors, const std::vector<RECT>& rcWork)
+    : pfnSystem(CCharacterWnd::pfnReadMonitors)
+{
+    Set(rcMonitors, rcWork);
+    CCharacterWnd::pfnReadMonitors = ReadFakeMonitors;
+}
+
+FakeMonitors::~FakeMonitors()
+{
+    CCharacterWnd::pfnReadMonitors = pfnSystem;
+}
+
+void FakeMonitors::Set(const std::vector<RECT>& rcMonitors, const std::vector<RECT>& rcWork)
+{
+    monitors = rcMonitors;
+    work = rcWork;
+}
+
 std::vector<TrayRecorder::CALL> TrayRecorder::calls;
 BOOL TrayRecorder::bAddResult;
 

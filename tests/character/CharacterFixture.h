@@ -107,6 +107,23 @@ public:
     void SetModule(HINSTANCE hModule) { hInstance = hModule; }
 };
 
+// Stands in for the system's monitors while it lives: the window reads these
+// rectangles (and work areas, the monitors themselves when none are given).
+class FakeMonitors
+{
+public:
+    explicit FakeMonitors(const std::vector<RECT>& monitors, const std::vector<RECT>& work = {});
+    ~FakeMonitors();
+    // Another layout, as after a monitor was unplugged or a task bar moved.
+    void Set(const std::vector<RECT>& monitors, const std::vector<RECT>& work = {});
+
+    static std::vector<RECT> monitors;
+    static std::vector<RECT> work;
+
+private:
+    void (*pfnSystem)(MONITORTABLE&);
+};
+
 // Records the notification-area calls instead of making them; the answer
 // for NIM_ADD is set by the test.
 class TrayRecorder

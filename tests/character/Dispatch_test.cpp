@@ -32,6 +32,8 @@ TEST_F(DispatchTest, BackgroundIsNeverErased)
 
 TEST_F(DispatchTest, DisplayChangeGovernsTheWrap)
 {
+    // The desktop after the change is read from the system.
+    FakeMonitors display({{0, 0, 800, 600}});
     wnd.WindowProc(WM_DISPLAYCHANGE, 24, MAKELPARAM(800, 600));
     EXPECT_EQ(800, wnd.nScreenW);
     EXPECT_EQ(600, wnd.nScreenH);

@@ -51,12 +51,16 @@ bool LoadCharacter(TestCharacterWnd& wnd, const std::string& strMenu, bool bMain
 // no test can wait on it.
 TestCharacterWnd* g_pShown;
 BYTE g_bFrozenWhileOpen;
+BYTE g_bMenuOpenSeen;
 
 void CALLBACK CloseMenu(HWND hWnd, UINT, UINT_PTR uId, DWORD)
 {
     KillTimer(hWnd, uId);
     if (g_pShown)
+    {
         g_bFrozenWhileOpen = g_pShown->bFrozen;
+        g_bMenuOpenSeen = g_pShown->bMenuOpen;
+    }
     EndMenu();
 }
 
@@ -258,8 +262,12 @@ TEST_F(MenuCommandTest, HideAndEndCommands)
     TrayRecorder tray;
     Command(3);
     EXPECT_EQ(1, wnd.bInTray);
+    // Chosen from the icon's menu, the same item brings the character back.
     Command(3);
-    EXPECT_EQ(1u, TrayRecorder::calls.size()) << "hidden already: nothing more";
+    ASSERT_EQ(2u, TrayRecorder::calls.size());
+    EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), TrayRecorder::calls[1].dwMessage);
+    EXPECT_EQ(0, wnd.bInTray);
+    EXPECT_TRUE(IsWindowVisible(wnd.Window()));
 
     HWND hWnd = wnd.Window();
     wnd.SetTimerHandler();
@@ -356,6 +364,76 @@ TEST_F(MenuCommandTest, PictureChosenFromTheMenuPlaysItsWholeRepeat)
     }
     wnd.WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);
     EXPECT_NE(1, wnd.nCurPic) << "its repeat done, it hands over";
+}
+
+// A right click on the icon of a hidden character opens its menu at the
+// cursor; a left click still brings it back.
+TEST_F(MenuCommandTest, TheIconsRightClickOpensTheMenu)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    wnd.RouteMessages();
+    TrayRecorder tray;
+    ASSERT_TRUE(wnd.HideToTray());
+    for (UINT uMouse : {WM_RBUTTONUP, WM_LBUTTONUP})
+    {
+        g_pShown = &wnd;
+        g_bMenuOpenSeen = 0;
+        SetTimer(wnd.Window(), 99, 50, CloseMenu);
+        SendMessageA(wnd.Window(), WM_TRAYICON, TRAY_ICON_ID, uMouse);
+        KillTimer(wnd.Window(), 99);
+        g_pShown = nullptr;
+        EXPECT_EQ(uMouse == WM_RBUTTONUP ? 1 : 0, g_bMenuOpenSeen) << uMouse;
+        EXPECT_EQ(uMouse == WM_RBUTTONUP ? 1 : 0, wnd.bInTray) << uMouse;
+    }
+    EXPECT_EQ(0, wnd.bMenuOpen);
+}
+
+// The icon's menu works on the hidden character as on the character itself:
+// what it chooses shows when the character comes back, and it stays still
+// until then.
+TEST_F(MenuCommandTest, TheIconsMenuActsOnTheHiddenCharacter)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    TrayRecorder tray;
+    ASSERT_TRUE(wnd.HideToTray());
+    Command(1);
+    EXPECT_EQ(1, wnd.bFrozen) << "hidden, it stands still";
+    Command(3);
+    EXPECT_EQ(0, wnd.bInTray);
+    EXPECT_EQ(1, wnd.bFrozen) << "frozen from the icon's menu: frozen when it comes back";
+
+    Command(1);
+    ASSERT_EQ(0, wnd.bFrozen);
+    ASSERT_TRUE(wnd.HideToTray());
+    Command(2);
+    EXPECT_EQ(1, wnd.bFrozen) << "set walking, it still waits while hidden";
+    EXPECT_EQ(0, wnd.nCurPic);
+    const POINT ptHidden = wnd.ptPos;
+    for (int i = 0; i < 5; ++i)
+        wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    EXPECT_EQ(ptHidden, wnd.ptPos);
+    Command(3);
+    EXPECT_EQ(0, wnd.bFrozen) << "and walks when it comes back";
+    wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    EXPECT_FALSE(ptHidden == wnd.ptPos);
+}
+
+// The session ends while the icon's menu is open: the close waits for the
+// menu's loop, then runs in full, the icon going with it.
+TEST_F(MenuCommandTest, SessionEndingInsideTheIconsMenuClosesAfterIt)
+{
+    ASSERT_TRUE(LoadCharacter(MENU_TEXT));
+    wnd.RouteMessages();
+    wnd.SetTimerHandler();
+    TrayRecorder tray;
+    ASSERT_TRUE(wnd.HideToTray());
+    HWND hWnd = wnd.Window();
+    SetTimer(hWnd, 99, 50, EndSessionInMenu);
+    SendMessageA(hWnd, WM_TRAYICON, TRAY_ICON_ID, WM_RBUTTONUP);
+    EXPECT_FALSE(IsWindow(hWnd));
+    EXPECT_EQ(nullptr, wnd.pMenuMgr);
+    ASSERT_EQ(2u, TrayRecorder::calls.size());
+    EXPECT_EQ(static_cast<DWORD>(NIM_DELETE), TrayRecorder::calls[1].dwMessage);
 }
 
 } // namespace

@@ -29,6 +29,13 @@
 //                                        rows below the frame), topdown4-tall
 //                                        (4 bits, drawn straight from the
 //                                        strip)
+//   e2e-skin PLAYER.exe far OUT.exe      the shaped character's frames as a
+//                                        40x30 rectangle at (1500, 900),
+//                                        beyond the test displays
+//   e2e-skin PLAYER.exe second OUT.exe   the same at (1300, 200)
+//   e2e-skin PLAYER.exe crosser OUT.exe  a 20x20 list picture at (900, 300)
+//                                        jumping right 8 pixels every 10 ms
+//   e2e-skin PLAYER.exe low OUT.exe      the same at (900, 650)
 #include "DibImage.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
@@ -136,9 +143,8 @@ int main(int argc, char** argv)
 {
     if (argc != 4)
     {
-        std::fprintf(stderr,
-                     "usage: e2e-skin PLAYER.exe "
-                     "shaped|walker|menu|nomenu4|widemenu|upright-HOW OUT.exe\n");
+        std::fprintf(stderr, "usage: e2e-skin PLAYER.exe shaped|walker|menu|nomenu4|widemenu|"
+                             "upright-HOW|far|second|crosser|low OUT.exe\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -156,6 +162,20 @@ int main(int argc, char** argv)
     {
         pkg.strMainConf = strHead + "PicNum=\"1\"\nPic=\"walk,,,200,300,20,20,0,0,,10,6,1,180\"\n";
         pkg.entries.push_back(Strip(20, 20, 1, false));
+    }
+    else if (std::strcmp(argv[2], "far") == 0 || std::strcmp(argv[2], "second") == 0)
+    {
+        const char* pPlace = std::strcmp(argv[2], "far") == 0 ? "1500,900" : "1300,200";
+        pkg.strMainConf = strHead + "PicMain=\"stand,,," + pPlace +
+                          ",40,30,400,0,,0,0,0,0\"\nPicNum=\"0\"\n";
+        pkg.entries.push_back(Strip(40, 30, 3, false));
+    }
+    else if (std::strcmp(argv[2], "crosser") == 0 || std::strcmp(argv[2], "low") == 0)
+    {
+        const char* pPlace = std::strcmp(argv[2], "crosser") == 0 ? "900,300" : "900,650";
+        pkg.strMainConf = strHead + "PicNum=\"1\"\nPic=\"walk,,," + pPlace +
+                          ",20,20,0,0,,10,8,1,0\"\n";
+        pkg.entries.push_back(Strip(20, 20, 1, false, 4));
     }
     else if (std::strcmp(argv[2], "menu") == 0 || std::strcmp(argv[2], "nomenu4") == 0)
         MenuCharacter(pkg, std::strcmp(argv[2], "menu") == 0);

@@ -9,6 +9,11 @@
 //   window_probe textwidth TEXT
 //                             prints how many pixels wide TEXT is in the stock
 //                             GUI font, the font of the skinned menu's items
+//   window_probe monitors     prints the virtual screen and each monitor with
+//                             its work area, as the system reports them
+//   window_probe track MS     prints the first one's rectangle each time it
+//                             changes, for MS milliseconds, with the
+//                             milliseconds since the start
 #include <windows.h>
 
 #include <stdio.h>
@@ -80,6 +85,54 @@ int Info()
     return 0;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR hMonitor, HDC, LPRECT, LPARAM)
+{
+    MONITORINFO mi;
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoA(hMonitor, &mi))
+        printf("monitor %ld %ld %ld %ld work %ld %ld %ld %ld\n", mi.rcMonitor.left, mi.rcMonitor.top,
+               mi.rcMonitor.right, mi.rcMonitor.bottom, mi.rcWork.left, mi.rcWork.top,
+               mi.rcWork.right, mi.rcWork.bottom);
+    return TRUE;
+}
+
+int Monitors()
+{
+    const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    printf("virtual %d %d %d %d\n", x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+           y + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    EnumDisplayMonitors(nullptr, nullptr, PrintMonitor, 0);
+    return 0;
+}
+
+// Sampling in one process: a probe started per sample would miss most of a
+// fast walker's places.
+int Track(DWORD dwMs)
+{
+    const DWORD dwStart = GetTickCount();
+    RECT rcLast = {0, 0, -1, -1};
+    bool bVisibleLast = false;
+    for (DWORD dwNow = 0; dwNow < dwMs; dwNow = GetTickCount() - dwStart)
+    {
+        HWND hWnd = FindWindowA(CLASS_NAME, nullptr);
+        if (!hWnd)
+        {
+            printf("gone %lu\n", static_cast<unsigned long>(dwNow));
+            return 1;
+        }
+        RECT rc;
+        GetWindowRect(hWnd, &rc);
+        const bool bVisible = IsWindowVisible(hWnd) != FALSE;
+        if (!EqualRect(&rc, &rcLast) || bVisible != bVisibleLast)
+            printf("at %lu %ld %ld %ld %ld %d\n", static_cast<unsigned long>(dwNow), rc.left,
+                   rc.top, rc.right, rc.bottom, bVisible ? 1 : 0);
+        rcLast = rc;
+        bVisibleLast = bVisible;
+        Sleep(2);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,7 +174,11 @@ int main(int argc, char** argv)
         printf("%ld\n", ext.cx);
         return 0;
     }
-    fprintf(stderr, "usage: window_probe count | wait MS | info | post MSG WPARAM LPARAM"
-                    " | textwidth TEXT\n");
+    if (argc >= 2 && strcmp(argv[1], "monitors") == 0)
+        return Monitors();
+    if (argc >= 3 && strcmp(argv[1], "track") == 0)
+        return Track(static_cast<DWORD>(atoi(argv[2])));
+    fprintf(stderr, "usage: window_probe count | wait MS | info | post MSG WPARAM LPARAM | "
+                    "textwidth TEXT | monitors | track MS\n");
     return 2;
 }
