@@ -36,7 +36,7 @@ public:
         nScreenW = GetSystemMetrics(SM_CXSCREEN);
         nScreenH = GetSystemMetrics(SM_CYSCREEN);
         ReadMonitors();
-        pMenuLook = new MENULOOK;
+        skin.pMenuLook = new MENULOOK;
         return hWnd && ReadSkinPackageFrom(pPath) && LoadConfig();
     }
 };

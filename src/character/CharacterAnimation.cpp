@@ -10,7 +10,6 @@
 
 #include "FrameLayout.h"
 #include "MoveStep.h"
-#include "picture/RegionBuilder.h"
 #include "skin/PicConfig.h"
 #include "util/Fatal.h"
 
@@ -26,13 +25,13 @@ PICSLOT* CCharacterWnd::CurrentPicture(bool bApplyGeometry, bool bUsePosition)
     if (nCurPic == PIC_NONE)
         pSlot = &slotNone;
     else if (nCurPic == PIC_MAIN)
-        pSlot = pPicMain;
+        pSlot = skin.pPicMain;
     else if (nCurPic == PIC_DRAG)
-        pSlot = pPicDrag;
+        pSlot = skin.pPicDrag;
     else
     {
-        FatalGuard(pPics != nullptr);
-        pSlot = &pPics[nCurPic];
+        FatalGuard(skin.pPics != nullptr);
+        pSlot = &skin.pPics[nCurPic];
     }
     FatalGuard(pSlot != nullptr);
 
@@ -170,7 +169,7 @@ void CCharacterWnd::OnFrameStep()
     if (nCurPic >= 0 && pConfig->dwRepeat != 0 && ++dwRepeatCount > pConfig->dwRepeat)
     {
         // A new picture with a position of its own jumps there.
-        ShowPicture(NextListPicture(nCurPic, pConfig->nNext, dwPicCount), USE_POSITION);
+        ShowPicture(NextListPicture(nCurPic, pConfig->nNext, skin.dwPicCount), USE_POSITION);
         dwRepeatCount = 0;
         return;
     }
@@ -206,97 +205,15 @@ void CCharacterWnd::OnMoveStep()
 
 bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
 {
-    PICCONFIG* pConfig = pSlot->pConfig;
-    if (!pConfig->strName.HasData() || dwEntry >= dwPicBlobCount)
-        return false;
-    const SKINBLOB& blob = pPicBlobs[dwEntry];
-    pSlot->picStrip.Prepare(this);
-    if (!pSlot->picStrip.Load(pConfig->strName.GetStr(), blob.strData.GetStr(), blob.dwDataLen,
-                              true) ||
-        !TakePictureBytes(pSlot->picStrip.dwDataSize))
-        return false;
-
-    FRAMELAYOUT layout;
-    BYTE* pStrip = pSlot->picStrip.pImage;
-    if (!layout.Measure(pStrip, pSlot->picStrip.dwDataSize, pConfig->dwWidth, pConfig->dwHeight,
-                        pConfig->strName.GetLength()))
-        return false;
-    pSlot->dwFrameCount = layout.dwFrameCount;
-
-    if (layout.bSplit)
-    {
-        if (!TakePictureBytes(layout.dwFrameCount * layout.dwFrameFileSize))
-            return false;
-        layout.RewriteStripHeaders(pStrip);
-        pSlot->pFramePics = new CDibImage[layout.dwFrameCount];
-        if (!pSlot->pFramePics)
-            return false;
-        for (DWORD i = 0; i < layout.dwFrameCount; ++i)
-        {
-            BYTE* pFrame = static_cast<BYTE*>(MemAlloc(layout.dwFrameFileSize));
-            if (!pFrame)
-                return false;
-            layout.CopyFrame(pStrip, i, pFrame);
-            pSlot->pFramePics[i].Prepare(nullptr);
-            pSlot->pFramePics[i].Attach(pConfig->strName.GetStr(), pFrame, layout.dwFrameFileSize);
-        }
-    }
-
-    pSlot->rcFrame = RECT{0, 0, pConfig->dwWidth, pConfig->dwHeight};
-    const DWORD dwRgnBytes = layout.dwFrameCount * sizeof(HRGN);
-    pSlot->phRgnFrames = static_cast<HRGN*>(MemAlloc(dwRgnBytes));
-    if (!pSlot->phRgnFrames)
-        return false;
-    memset(pSlot->phRgnFrames, 0, dwRgnBytes);
-    // Shapes are optional: without them the window is rectangular.
-    if (!pConfig->strMaskName.HasData() && dwEntry < dwShapeBlobCount)
-    {
-        CRegionBuilder builder;
-        builder.BuildShapeRegions(pShapeBlobs[dwEntry].strData, pSlot->rcFrame, pSlot->phRgnFrames,
-                                  layout.dwFrameCount);
-    }
-    return true;
-}
-
-// Every picture keeps within its own ceiling; together they keep within the
-// character's, so many large pictures are refused before memory runs out.
-bool CCharacterWnd::TakePictureBytes(DWORD dwBytes)
-{
-    if (dwBytes > MAX_CHARACTER_BYTES - dwPictureBytes)
-        return false;
-    dwPictureBytes += dwBytes;
-    return true;
+    return skin.LoadPictureFrames(pSlot, dwEntry);
 }
 
 void CCharacterWnd::ReleasePicture(PICSLOT* pSlot)
 {
-    if (pSlot->phRgnFrames)
-    {
-        if (pSlot->nIndex == nCurPic && FrameRegion(pSlot))
-            KeepWindowRegion(pSlot);
-        for (DWORD i = 0; i < pSlot->dwFrameCount; ++i)
-        {
-            // The shown region is the window's, should its copy have failed.
-            if (pSlot->phRgnFrames[i] && pSlot->phRgnFrames[i] != hRgnShown)
-                DeleteObject(pSlot->phRgnFrames[i]);
-        }
-    }
-    pSlot->picStrip.Release();
-    if (pSlot->pFramePics)
-    {
-        for (DWORD i = 0; i < pSlot->dwFrameCount; ++i)
-            pSlot->pFramePics[i].Release();
-        delete[] pSlot->pFramePics;
-        pSlot->pFramePics = nullptr;
-    }
-    if (pSlot->phRgnFrames)
-        MemFree(pSlot->phRgnFrames);
-    pSlot->phRgnFrames = nullptr;
-    if (pSlot->nIndex < 0 && pSlot->pConfig)
-    {
-        delete pSlot->pConfig;
-        pSlot->pConfig = nullptr;
-    }
+    // The shown frame's region is the window's; a copy goes back to the slot.
+    if (pSlot->nIndex == nCurPic && FrameRegion(pSlot))
+        KeepWindowRegion(pSlot);
+    skin.ReleasePicture(pSlot, hRgnShown);
 }
 
 void CCharacterWnd::Paint(HDC hDC)

@@ -20,19 +20,7 @@ const WORD CMD_HIDE = 3;
 
 bool CCharacterWnd::LoadMenuConfig(const CStrBuf& text)
 {
-    // A menu is always destroyed before the next one is read.
-    FatalGuard(pMenuRes == nullptr);
-    MENUPICTURES pictures;
-    pictures.pMain = pPicMain ? pPicMain->pConfig : nullptr;
-    pictures.pDrag = pPicDrag ? pPicDrag->pConfig : nullptr;
-    // The list configurations are one array, in the order of the list.
-    pictures.pList = pPics ? pPics[0].pConfig : nullptr;
-    pictures.dwListCount = dwPicCount;
-    MENUPARSE parse;
-    const bool bOk = ParseMenuConfig(text, pictures, pMenuLook, &parse);
-    pMenuRes = parse.pRoot;
-    bHasCloseItem = parse.bHasCloseItem;
-    return bOk;
+    return skin.ParseMenu(text);
 }
 
 bool CCharacterWnd::CreateMenu(const CStrBuf& menuText)
@@ -46,15 +34,13 @@ bool CCharacterWnd::CreateMenu(const CStrBuf& menuText)
     pMenuMgr = new CMenuCustomMgr;
     if (!pMenuMgr)
     {
-        FreeMenuTree(pMenuRes);
-        pMenuRes = nullptr;
-        bHasCloseItem = 0;
+        skin.FreeMenuTree();
         return true;
     }
-    pMenuMgr->Create(hInstance, hWnd, pMenuRes, 0);
+    pMenuMgr->Create(hInstance, hWnd, skin.pMenuRes, 0);
     hMenuPopup = pMenuMgr->GetMenuHandle();
     if (hMenuPopup)
-        pMenuMgr->SetLook(pMenuLook);
+        pMenuMgr->SetLook(skin.pMenuLook);
     return true;
 }
 
@@ -67,7 +53,7 @@ bool CCharacterWnd::DestroyMenu()
         pMenuMgr->FreeMetrics();
         delete pMenuMgr;
         pMenuMgr = nullptr;
-        pMenuRes = nullptr;
+        skin.pMenuRes = nullptr;
         if (pMenuHook)
             pMenuHook->AfterMenuDestroyed();
     }
@@ -116,9 +102,9 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
         // Walking always starts with list picture 0; stopping shows the main
         // picture where the character stands.
         bMoving = bMoving ? 0 : 1;
-        if (bMoving && dwPicCount)
+        if (bMoving && skin.dwPicCount)
             ShowPicture(0, KEEP_POSITION);
-        else if (!bMoving && pPicMain)
+        else if (!bMoving && skin.pPicMain)
             ShowPicture(PIC_MAIN, KEEP_POSITION);
         else
             ShowPicture(nCurPic, KEEP_POSITION);
@@ -135,15 +121,15 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
         break;
     case MENU_CMD_SHOW_MAIN:
         // A picture item may name a picture the character does not have.
-        if (pPicMain)
+        if (skin.pPicMain)
             SwitchPicture(PIC_MAIN);
         break;
     case MENU_CMD_SHOW_DRAG:
-        if (pPicDrag)
+        if (skin.pPicDrag)
             SwitchPicture(PIC_DRAG);
         break;
     default:
-        if (wCmd >= MENU_CMD_SHOW_LIST && wCmd - MENU_CMD_SHOW_LIST < dwPicCount)
+        if (wCmd >= MENU_CMD_SHOW_LIST && wCmd - MENU_CMD_SHOW_LIST < skin.dwPicCount)
             SwitchPicture(static_cast<LONG>(wCmd - MENU_CMD_SHOW_LIST));
         break;
     }

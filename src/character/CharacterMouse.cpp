@@ -55,7 +55,7 @@ LRESULT CCharacterWnd::OnLeftButtonDown(LPARAM lParam)
     BeginDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     g_bWasFrozen = bFrozen;
     Freeze();
-    if (pPicDrag)
+    if (skin.pPicDrag)
     {
         nSavedPic = nCurPic;
         nCurPic = PIC_DRAG;
@@ -74,7 +74,7 @@ LRESULT CCharacterWnd::OnLeftButtonUp(LPARAM lParam)
         return 0;
     EndDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     // The picture from before the drag goes on where it was dropped.
-    if (pPicDrag)
+    if (skin.pPicDrag)
         ShowPicture(nSavedPic, KEEP_POSITION);
     else
     {

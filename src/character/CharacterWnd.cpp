@@ -10,17 +10,17 @@
 #include <windowsx.h>
 
 CCharacterWnd::CCharacterWnd()
-    : ptPos{0, 0}, ptLastMouse{0, 0}, bDragMoved(0), bDragging(0), pkgHeader(), pPicBlobs(nullptr),
-      dwPicBlobCount(0), pShapeBlobs(nullptr), dwShapeBlobCount(0), dwPicCount(0), pPics(nullptr),
-      pPicMain(nullptr), pPicDrag(nullptr), nCurPic(PIC_NONE), nSavedPic(PIC_NONE), bFrameAnim(0),
-      bMoveAnim(0), bMoving(0), bFrozen(0), bFrozenBeforeTray(0), bInTray(0), dAccX(0.0),
-      dAccY(0.0), nScreenW(0), nScreenH(0), dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
-      pMenuLook(nullptr), pMenuMgr(nullptr), hMenuPopup(nullptr), pMenuRes(nullptr),
-      bHasCloseItem(0), bMenuOpen(0), bCloseAfterMenu(0), dwPictureBytes(0), pMenuHook(nullptr),
-      uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")), hRgnShown(nullptr)
+    : ptPos{0, 0}, ptLastMouse{0, 0}, bDragMoved(0), bDragging(0), nCurPic(PIC_NONE),
+      nSavedPic(PIC_NONE), bFrameAnim(0), bMoveAnim(0), bMoving(0), bFrozen(0),
+      bFrozenBeforeTray(0), bInTray(0), dAccX(0.0), dAccY(0.0), nScreenW(0), nScreenH(0),
+      dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0), pMenuMgr(nullptr),
+      hMenuPopup(nullptr), bMenuOpen(0), bCloseAfterMenu(0), pMenuHook(nullptr),
+      pSkinSource(nullptr), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")),
+      hRgnShown(nullptr)
 {
 }
 
+// The close sequence has released everything the window held.
 CCharacterWnd::~CCharacterWnd() {}
 
 LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
@@ -70,7 +70,7 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         return OnLeftButtonUp(lParam);
     case WM_LBUTTONDBLCLK:
         // With an end-program item on the menu, a double-click ends nothing.
-        if (!bHasCloseItem)
+        if (!skin.bHasCloseItem)
             Close();
         return 0;
     case WM_RBUTTONDOWN:
@@ -231,7 +231,7 @@ bool CCharacterWnd::OnCreate()
     // An unreadable package leaves the configuration text empty, and the
     // load below fails on that.
     ReadSkinPackage();
-    pMenuLook = new MENULOOK;
+    skin.pMenuLook = new MENULOOK;
     return LoadConfig();
 }
 
@@ -276,38 +276,20 @@ void CCharacterWnd::ReleaseAll(bool bDestroyMenu)
     if (bDestroyMenu)
     {
         DestroyMenu();
-        if (pMenuLook)
-            delete pMenuLook;
-        pMenuLook = nullptr;
+        if (skin.pMenuLook)
+            delete skin.pMenuLook;
+        skin.pMenuLook = nullptr;
     }
     nCurPic = PIC_NONE;
-    DestroyEntryArrays();
+    skin.package.ReleaseEntries();
 }
 
 void CCharacterWnd::ReleasePictures()
 {
-    dwPictureBytes = 0;
-    if (pPics)
-    {
-        PICCONFIG* pConfigs = pPics[0].pConfig;
-        for (DWORD i = 0; i < dwPicCount; ++i)
-            ReleasePicture(&pPics[i]);
-        dwPicCount = 0;
-        if (pConfigs)
-            delete[] pConfigs;
-        delete[] pPics;
-        pPics = nullptr;
-    }
-    if (pPicMain)
-    {
-        ReleasePicture(pPicMain);
-        delete pPicMain;
-        pPicMain = nullptr;
-    }
-    if (pPicDrag)
-    {
-        ReleasePicture(pPicDrag);
-        delete pPicDrag;
-        pPicDrag = nullptr;
-    }
+    // The shown frame's region is the window's: a copy of it goes back into
+    // its slot, and the window keeps the handle it holds.
+    PICSLOT* pShown = skin.Slot(nCurPic);
+    if (pShown && pShown->phRgnFrames && pShown->phRgnFrames[pShown->dwCurFrame])
+        KeepWindowRegion(pShown);
+    skin.ReleasePictures(hRgnShown);
 }

@@ -9,10 +9,10 @@
 #pragma once
 
 #include "MonitorTable.h"
+#include "CharacterSkin.h"
 #include "PicSlot.h"
 #include "menu/MenuCustomMgr.h"
 #include "skin/SkinPackage.h"
-#include "util/ModulePath.h"
 #include "util/StrBuf.h"
 #include "window/KQWindow.h"
 
@@ -65,16 +65,15 @@ public:
     // The list, main and drag pictures with their configurations.
     void ReleasePictures();
 
-    // The skin package. Tests point the reader at a file of their own; null
-    // means the program's own file.
-    static void SetPackageSource(const char* pPath);
+    // The skin package: the program's own file, or the file given before
+    // Create (a test's, a built character's).
+    void SetSkinSource(const char* pPath) { pSkinSource = pPath; }
     bool ReadSkinPackage();
     bool ReadSkinPackageFrom(const char* pPath);
 
     // The main configuration: parsed into entries (MainConfig.h), then
-    // loaded. TakePictures hands the parsed pictures to the window, which
-    // releases them from then on; LoadPictures binds them to the package's
-    // entries in order (main, drag, list) and loads their frames and shapes.
+    // loaded. TakePictures and LoadPictures forward to the skin, which owns
+    // the pictures (CharacterSkin.h).
     bool LoadConfig();
     bool LoadMainConfig(const CStrBuf& text);
     void TakePictures(struct MAINCONFIG& config);
@@ -145,17 +144,8 @@ public:
     POINT ptLastMouse;
     BYTE bDragMoved;
     BYTE bDragging;
-    SKINHEADER pkgHeader;
-    CStrBuf strConfigText;
-    CStrBuf strMenuText;
-    SKINBLOB* pPicBlobs;
-    DWORD dwPicBlobCount;
-    SKINBLOB* pShapeBlobs;
-    DWORD dwShapeBlobCount;
-    DWORD dwPicCount;
-    PICSLOT* pPics;
-    PICSLOT* pPicMain;
-    PICSLOT* pPicDrag;
+    // The character itself: its package, pictures and menu tree.
+    CCharacterSkin skin;
     PICSLOT slotNone;
     LONG nCurPic;
     LONG nSavedPic;
@@ -172,12 +162,8 @@ public:
     DWORD dwRepeatCount;
     DWORD dwMoveElapsed;
     DWORD dwFrameElapsed;
-    MENULOOK* pMenuLook;
     CMenuCustomMgr* pMenuMgr;
     HMENU hMenuPopup;
-    MENURES* pMenuRes;
-    BYTE bHasCloseItem;
-    CStrBuf strModulePath;
     // The menu's modal loop is running; a close asked for meanwhile waits
     // for it to end.
     BYTE bMenuOpen;
@@ -211,18 +197,9 @@ private:
     // Configuration helpers.
     void ChooseFirstPicture();
 
-    // Package reading helpers.
-    void DestroyEntryArrays();
-    bool ReadPackage(class CFileStream& stream);
-    bool ReadEntries(class CFileStream& stream, DWORD dwFileSize);
-
     // Region hand-over: the window owns a region once it has it.
     void HandRegionToWindow(HRGN hRgn);
     void KeepWindowRegion(PICSLOT* pSlot);
-
-    // The bytes the loaded pictures hold, against MAX_CHARACTER_BYTES.
-    bool TakePictureBytes(DWORD dwBytes);
-    DWORD dwPictureBytes;
 
     // Notification-area icon records.
     bool AddTrayIcon();
@@ -230,9 +207,8 @@ private:
 
     CMenuHook* pMenuHook;
 
-    // The file the character was read from: the program's own, or a test's.
-    // Files the skin names are looked up in its folder.
-    CModulePath skinFile;
+    // The file the package is read from; null for the program's own.
+    const char* pSkinSource;
 
     // Broadcast by the shell when it (re)starts: the icon must be added again.
     UINT uTaskbarCreatedMsg;

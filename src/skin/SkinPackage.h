@@ -5,6 +5,7 @@
 #pragma once
 
 #include "memory/Mem.h"
+#include "util/ModulePath.h"
 #include "util/StrBuf.h"
 
 #include <windows.h>
@@ -39,4 +40,42 @@ struct SKINBLOB : public CMem
 
     CStrBuf strData;
     DWORD dwDataLen;
+};
+
+class CFileStream;
+
+// The package as read: the header, both texts and every entry's two blobs.
+// A package that cannot be read whole leaves no entries (the texts read
+// before the fault stay, as the log shows them).
+class CSkinPackage : public CMem
+{
+public:
+    CSkinPackage();
+    ~CSkinPackage();
+    CSkinPackage(const CSkinPackage&) = delete;
+    CSkinPackage& operator=(const CSkinPackage&) = delete;
+
+    // The package appended to a module's own file: the player's exe.
+    bool ReadFromModule(HMODULE hModule);
+    // The package in any file: a built character, a test's.
+    bool ReadFrom(const char* pPath);
+    void ReleaseEntries();
+    // The file read from; the character's own files lie in its folder.
+    const CModulePath& File() const { return file; }
+
+    SKINHEADER pkgHeader;
+    CStrBuf strConfigText;
+    CStrBuf strMenuText;
+    SKINBLOB* pPicBlobs;
+    DWORD dwPicBlobCount;
+    SKINBLOB* pShapeBlobs;
+    DWORD dwShapeBlobCount;
+    // The full path of the program's own file, for logs.
+    CStrBuf strModulePath;
+
+private:
+    bool Read(CFileStream& stream);
+    bool ReadEntries(CFileStream& stream, DWORD dwFileSize);
+
+    CModulePath file;
 };

@@ -9,6 +9,10 @@ class CFileStream : public CStream
 {
 public:
     CFileStream() {}
+    // One release point: the handle closes with the stream.
+    ~CFileStream() override { Close(); }
+    CFileStream(const CFileStream&) = delete;
+    CFileStream& operator=(const CFileStream&) = delete;
 
     bool CreateNew(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);
     bool OpenExisting(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD dwFlags);

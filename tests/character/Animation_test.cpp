@@ -383,10 +383,10 @@ TEST(Close, StopsTheTimersAndDestroysTheWindow)
     HWND hWnd = w.wnd.Window();
     w.wnd.Close();
     EXPECT_FALSE(IsWindow(hWnd));
-    EXPECT_EQ(nullptr, w.wnd.pPics);
-    EXPECT_EQ(0u, w.wnd.dwPicCount);
+    EXPECT_EQ(nullptr, w.wnd.skin.pPics);
+    EXPECT_EQ(0u, w.wnd.skin.dwPicCount);
     EXPECT_EQ(PIC_NONE, w.wnd.nCurPic);
-    EXPECT_EQ(nullptr, w.wnd.pPicBlobs);
+    EXPECT_EQ(nullptr, w.wnd.skin.package.pPicBlobs);
     EXPECT_TRUE(w.wnd.bFrozen);
     // A late tick reaches nothing.
     FrameworkTimerProc(hWnd, WM_TIMER, FRAME_TIMER_ID, 0);

@@ -165,7 +165,7 @@ bool TestCharacterWnd::Open(const std::string& strPackagePath)
                            nullptr, GetModuleHandleA(nullptr), nullptr);
     nScreenW = 1024;
     nScreenH = 768;
-    pMenuLook = new MENULOOK;
+    skin.pMenuLook = new MENULOOK;
     return hWnd && ReadSkinPackageFrom(strPackagePath.c_str());
 }
 

@@ -68,17 +68,17 @@ TEST_F(DispatchTest, TimerTicksOfOtherTimersAndFrozenTicksDoNothing)
 
 TEST_F(DispatchTest, DoubleClickEndsOnlyWithoutAnEndItemOnTheMenu)
 {
-    wnd.bHasCloseItem = 1;
+    wnd.skin.bHasCloseItem = 1;
     EXPECT_EQ(0, wnd.WindowProc(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2)));
     EXPECT_TRUE(IsWindow(wnd.Window()));
-    EXPECT_NE(nullptr, wnd.pPics);
+    EXPECT_NE(nullptr, wnd.skin.pPics);
 
-    wnd.bHasCloseItem = 0;
+    wnd.skin.bHasCloseItem = 0;
     HWND hWnd = wnd.Window();
     EXPECT_EQ(0, wnd.WindowProc(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2)));
     EXPECT_FALSE(IsWindow(hWnd));
-    EXPECT_EQ(nullptr, wnd.pPics);
-    EXPECT_EQ(nullptr, wnd.pMenuLook);
+    EXPECT_EQ(nullptr, wnd.skin.pPics);
+    EXPECT_EQ(nullptr, wnd.skin.pMenuLook);
 }
 
 // The question may be followed by a cancelled log-off: only the end itself
@@ -95,8 +95,8 @@ TEST_F(DispatchTest, OnlyTheEndOfTheSessionClosesAndThenCompletely)
 
     EXPECT_EQ(0, wnd.WindowProc(WM_ENDSESSION, TRUE, 0));
     EXPECT_FALSE(IsWindow(hWnd));
-    EXPECT_EQ(0u, wnd.dwPicCount);
-    EXPECT_EQ(0u, wnd.dwPicBlobCount);
+    EXPECT_EQ(0u, wnd.skin.dwPicCount);
+    EXPECT_EQ(0u, wnd.skin.package.dwPicBlobCount);
     EXPECT_EQ(PIC_NONE, wnd.nCurPic);
     EXPECT_EQ(nullptr, GetPropA(hWnd, KQWINDOW_TIMER_PROP));
 }

@@ -59,15 +59,15 @@ TEST_P(MainConfigLoad, LoadsOrFails)
     EXPECT_EQ(c.bLoads, bLoaded);
     if (bLoaded)
     {
-        EXPECT_EQ(c.dwPicCount, wnd.dwPicCount);
+        EXPECT_EQ(c.dwPicCount, wnd.skin.dwPicCount);
         EXPECT_EQ(c.nCurPic, wnd.nCurPic);
     }
     else
     {
-        EXPECT_EQ(0u, wnd.dwPicCount);
-        EXPECT_EQ(nullptr, wnd.pPics);
-        EXPECT_EQ(nullptr, wnd.pPicMain);
-        EXPECT_EQ(nullptr, wnd.pPicDrag);
+        EXPECT_EQ(0u, wnd.skin.dwPicCount);
+        EXPECT_EQ(nullptr, wnd.skin.pPics);
+        EXPECT_EQ(nullptr, wnd.skin.pPicMain);
+        EXPECT_EQ(nullptr, wnd.skin.pPicDrag);
     }
 }
 
@@ -132,18 +132,18 @@ TEST(MainConfigBinding, EntriesAreTakenInOrderMainDragList)
             MainConfig(Line("PicCap", 1) + Line("PicMain", 0) + "PicNum=\"2\"\n" + Line("Pic", 2) +
                        Line("Pic", 3));
         ASSERT_TRUE(wnd.Load(WriteSkinFile("bind.exe", Package(strConfig, 4))));
-        ASSERT_NE(nullptr, wnd.pPicMain);
-        ASSERT_NE(nullptr, wnd.pPicDrag);
-        EXPECT_EQ(1u, wnd.pPicMain->dwFrameCount);
-        EXPECT_EQ(2u, wnd.pPicDrag->dwFrameCount);
-        EXPECT_EQ(3u, wnd.pPics[0].dwFrameCount);
-        EXPECT_EQ(4u, wnd.pPics[1].dwFrameCount);
-        EXPECT_EQ(PIC_MAIN, wnd.pPicMain->nIndex);
-        EXPECT_EQ(PIC_DRAG, wnd.pPicDrag->nIndex);
-        EXPECT_EQ(1, wnd.pPics[1].nIndex);
+        ASSERT_NE(nullptr, wnd.skin.pPicMain);
+        ASSERT_NE(nullptr, wnd.skin.pPicDrag);
+        EXPECT_EQ(1u, wnd.skin.pPicMain->dwFrameCount);
+        EXPECT_EQ(2u, wnd.skin.pPicDrag->dwFrameCount);
+        EXPECT_EQ(3u, wnd.skin.pPics[0].dwFrameCount);
+        EXPECT_EQ(4u, wnd.skin.pPics[1].dwFrameCount);
+        EXPECT_EQ(PIC_MAIN, wnd.skin.pPicMain->nIndex);
+        EXPECT_EQ(PIC_DRAG, wnd.skin.pPicDrag->nIndex);
+        EXPECT_EQ(1, wnd.skin.pPics[1].nIndex);
         // Main and drag pictures never move or hand over by themselves.
-        EXPECT_EQ(0u, wnd.pPicMain->pConfig->dwRepeat);
-        EXPECT_EQ(0u, wnd.pPicDrag->pConfig->dwMoveInterval);
+        EXPECT_EQ(0u, wnd.skin.pPicMain->pConfig->dwRepeat);
+        EXPECT_EQ(0u, wnd.skin.pPicDrag->pConfig->dwMoveInterval);
     }
     {
         // Without a drag picture the list starts at entry 1.
@@ -151,8 +151,8 @@ TEST(MainConfigBinding, EntriesAreTakenInOrderMainDragList)
         const std::string strConfig =
             MainConfig(Line("PicMain", 0) + "PicNum=\"1\"\n" + Line("Pic", 1));
         ASSERT_TRUE(wnd.Load(WriteSkinFile("bind2.exe", Package(strConfig, 2))));
-        EXPECT_EQ(nullptr, wnd.pPicDrag);
-        EXPECT_EQ(2u, wnd.pPics[0].dwFrameCount);
+        EXPECT_EQ(nullptr, wnd.skin.pPicDrag);
+        EXPECT_EQ(2u, wnd.skin.pPics[0].dwFrameCount);
     }
 }
 
@@ -164,8 +164,8 @@ TEST(MainConfigFirstPicture, MainPictureStandsAtItsPlaceOrTheCorner)
     ASSERT_TRUE(wnd.Load(WriteSkinFile("main.exe", Package(strConfig, 2))));
     EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
     EXPECT_FALSE(wnd.bMoving);
-    EXPECT_EQ(0, wnd.pPicMain->pConfig->nX) << "a missing position becomes 0, 0";
-    EXPECT_EQ(0, wnd.pPicMain->pConfig->nY);
+    EXPECT_EQ(0, wnd.skin.pPicMain->pConfig->nX) << "a missing position becomes 0, 0";
+    EXPECT_EQ(0, wnd.skin.pPicMain->pConfig->nY);
     EXPECT_EQ(0, wnd.ptPos.x);
     EXPECT_EQ(0, wnd.ptPos.y);
     RECT rc;

@@ -95,10 +95,10 @@ TEST_F(MenuCommandTest, PackageMenuIsBuilt)
     ASSERT_NE(nullptr, wnd.pMenuMgr);
     EXPECT_NE(nullptr, wnd.hMenuPopup);
     EXPECT_EQ(wnd.pMenuMgr->GetMenuHandle(), wnd.hMenuPopup);
-    EXPECT_EQ(1, wnd.bHasCloseItem);
+    EXPECT_EQ(1, wnd.skin.bHasCloseItem);
     EXPECT_EQ(5, GetMenuItemCount(wnd.hMenuPopup));
-    EXPECT_EQ(16777215u, wnd.pMenuLook->crBack);
-    EXPECT_EQ(65280u, wnd.pMenuLook->crSelFrame);
+    EXPECT_EQ(16777215u, wnd.skin.pMenuLook->crBack);
+    EXPECT_EQ(65280u, wnd.skin.pMenuLook->crSelFrame);
     // The picture submenu's commands follow the pictures' names.
     HMENU hSub = GetSubMenu(wnd.hMenuPopup, 4);
     ASSERT_NE(nullptr, hSub);
@@ -108,7 +108,7 @@ TEST_F(MenuCommandTest, PackageMenuIsBuilt)
 
     EXPECT_TRUE(wnd.DestroyMenu());
     EXPECT_EQ(nullptr, wnd.pMenuMgr);
-    EXPECT_EQ(nullptr, wnd.pMenuRes);
+    EXPECT_EQ(nullptr, wnd.skin.pMenuRes);
     EXPECT_EQ(nullptr, wnd.hMenuPopup);
 }
 
@@ -125,8 +125,8 @@ TEST_F(MenuCommandTest, UnusableMenuTextsLeaveNoMenu)
         TestCharacterWnd other;
         ASSERT_TRUE(::LoadCharacter(other, pText)) << pText;
         EXPECT_EQ(nullptr, other.pMenuMgr) << pText;
-        EXPECT_EQ(nullptr, other.pMenuRes) << pText;
-        EXPECT_EQ(0, other.bHasCloseItem) << pText;
+        EXPECT_EQ(nullptr, other.skin.pMenuRes) << pText;
+        EXPECT_EQ(0, other.skin.bHasCloseItem) << pText;
         // Without a menu the right button does nothing.
         EXPECT_EQ(0, other.WindowProc(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1)));
         EXPECT_EQ(0, other.bFrozen);
@@ -274,7 +274,7 @@ TEST_F(MenuCommandTest, HideAndEndCommands)
     Command(4);
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(nullptr, wnd.pMenuMgr);
-    EXPECT_EQ(nullptr, wnd.pPicMain);
+    EXPECT_EQ(nullptr, wnd.skin.pPicMain);
 }
 
 // The whole way of a choice: WM_MENUCOMMAND with the popup and position,
@@ -324,7 +324,7 @@ TEST_F(MenuCommandTest, SessionEndingInsideTheMenuClosesAfterIt)
     wnd.WindowProc(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(1, 1));
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(nullptr, wnd.pMenuMgr);
-    EXPECT_EQ(nullptr, wnd.pPicMain);
+    EXPECT_EQ(nullptr, wnd.skin.pPicMain);
 }
 
 // While the character is carried the right button opens nothing, and the
@@ -350,8 +350,8 @@ TEST_F(MenuCommandTest, RightClickWhileCarriedLeavesItRunningAfterTheDrop)
 TEST_F(MenuCommandTest, PictureChosenFromTheMenuPlaysItsWholeRepeat)
 {
     ASSERT_TRUE(LoadCharacter(MENU_TEXT));
-    wnd.pPics[0].pConfig->dwRepeat = 4;
-    wnd.pPics[1].pConfig->dwRepeat = 4;
+    wnd.skin.pPics[0].pConfig->dwRepeat = 4;
+    wnd.skin.pPics[1].pConfig->dwRepeat = 4;
     Command(35);
     for (int i = 0; i < 3; ++i)
         wnd.WindowProc(WM_TIMER, FRAME_TIMER_ID, 0);

@@ -146,7 +146,7 @@ TEST_F(MouseTest, MovesAndReleasesWithoutADragDoNothing)
     // After a double-click's second press, its release finds no drag.
     Mouse(WM_LBUTTONDOWN, 1, 1);
     Mouse(WM_LBUTTONUP, 1, 1);
-    wnd.bHasCloseItem = 1;
+    wnd.skin.bHasCloseItem = 1;
     Mouse(WM_LBUTTONDBLCLK, 1, 1);
     Mouse(WM_LBUTTONUP, 1, 1);
     EXPECT_EQ(PIC_MAIN, wnd.nCurPic);

@@ -33,20 +33,20 @@ TEST(SkinPackageRead, FillsTextsAndEntriesAndLogsBothTexts)
     ZuvelLogWatch log;
     ASSERT_TRUE(wnd.ReadSkinPackageFrom(strPath.c_str()));
     EXPECT_EQ("\r\nmain text\r\n\r\nmenu text\r\n", log.Text());
-    EXPECT_EQ("main text", Str(wnd.strConfigText));
-    EXPECT_EQ(9u, wnd.strConfigText.GetLength());
-    EXPECT_EQ("menu text", Str(wnd.strMenuText));
-    ASSERT_EQ(2u, wnd.dwPicBlobCount);
-    ASSERT_EQ(2u, wnd.dwShapeBlobCount);
-    EXPECT_EQ(3u, wnd.pPicBlobs[0].dwDataLen);
-    EXPECT_EQ(std::string("\1\2\3"), Str(wnd.pPicBlobs[0].strData));
-    EXPECT_EQ(std::string("\4\5"), Str(wnd.pShapeBlobs[0].strData));
+    EXPECT_EQ("main text", Str(wnd.skin.package.strConfigText));
+    EXPECT_EQ(9u, wnd.skin.package.strConfigText.GetLength());
+    EXPECT_EQ("menu text", Str(wnd.skin.package.strMenuText));
+    ASSERT_EQ(2u, wnd.skin.package.dwPicBlobCount);
+    ASSERT_EQ(2u, wnd.skin.package.dwShapeBlobCount);
+    EXPECT_EQ(3u, wnd.skin.package.pPicBlobs[0].dwDataLen);
+    EXPECT_EQ(std::string("\1\2\3"), Str(wnd.skin.package.pPicBlobs[0].strData));
+    EXPECT_EQ(std::string("\4\5"), Str(wnd.skin.package.pShapeBlobs[0].strData));
     // An empty blob still holds a one-byte zeroed buffer.
-    EXPECT_EQ(0u, wnd.pPicBlobs[1].dwDataLen);
-    EXPECT_EQ(0u, wnd.pPicBlobs[1].strData.GetLength());
-    EXPECT_EQ(1u, wnd.pPicBlobs[1].strData.GetBufSize());
-    EXPECT_EQ(0, wnd.pPicBlobs[1].strData.GetStr()[0]);
-    EXPECT_EQ(std::string("\6"), Str(wnd.pShapeBlobs[1].strData));
+    EXPECT_EQ(0u, wnd.skin.package.pPicBlobs[1].dwDataLen);
+    EXPECT_EQ(0u, wnd.skin.package.pPicBlobs[1].strData.GetLength());
+    EXPECT_EQ(1u, wnd.skin.package.pPicBlobs[1].strData.GetBufSize());
+    EXPECT_EQ(0, wnd.skin.package.pPicBlobs[1].strData.GetStr()[0]);
+    EXPECT_EQ(std::string("\6"), Str(wnd.skin.package.pShapeBlobs[1].strData));
 }
 
 TEST(SkinPackageRead, WithoutMenuTextOnlyTheMainTextIsLogged)
@@ -58,7 +58,7 @@ TEST(SkinPackageRead, WithoutMenuTextOnlyTheMainTextIsLogged)
     ZuvelLogWatch log;
     ASSERT_TRUE(wnd.ReadSkinPackageFrom(strPath.c_str()));
     EXPECT_EQ("\r\nmain text\r\n", log.Text());
-    EXPECT_FALSE(wnd.strMenuText.HasData());
+    EXPECT_FALSE(wnd.skin.package.strMenuText.HasData());
 }
 
 TEST(SkinPackageRead, ZeroByteInsideATextIsKeptButCutsTheLog)
@@ -70,7 +70,7 @@ TEST(SkinPackageRead, ZeroByteInsideATextIsKeptButCutsTheLog)
     TestCharacterWnd wnd;
     ZuvelLogWatch log;
     ASSERT_TRUE(wnd.ReadSkinPackageFrom(strPath.c_str()));
-    EXPECT_EQ(std::string("ab\0cd", 5), Str(wnd.strConfigText));
+    EXPECT_EQ(std::string("ab\0cd", 5), Str(wnd.skin.package.strConfigText));
     EXPECT_EQ("\r\nab\r\n", log.Text());
 }
 
@@ -85,7 +85,7 @@ TEST(SkinPackageRead, OffsetsAreAbsolute)
         WritePlayerFile("absolute.exe", skinkit::BuildPackageWithHeader(pkg, layout.header));
     TestCharacterWnd wnd;
     ASSERT_TRUE(wnd.ReadSkinPackageFrom(strPath.c_str()));
-    EXPECT_EQ("MMMM", Str(wnd.strConfigText));
+    EXPECT_EQ("MMMM", Str(wnd.skin.package.strConfigText));
 }
 
 // Header fields that must not be 0: each fails before anything is read or
@@ -107,9 +107,9 @@ TEST_P(SkinPackageZeroField, FailsBeforeAnythingIsLogged)
     ZuvelLogWatch log;
     EXPECT_FALSE(wnd.ReadSkinPackageFrom(strPath.c_str()));
     EXPECT_EQ("", log.Text());
-    EXPECT_FALSE(wnd.strConfigText.HasData());
-    EXPECT_EQ(0u, wnd.dwPicBlobCount);
-    EXPECT_EQ(nullptr, wnd.pPicBlobs);
+    EXPECT_FALSE(wnd.skin.package.strConfigText.HasData());
+    EXPECT_EQ(0u, wnd.skin.package.dwPicBlobCount);
+    EXPECT_EQ(nullptr, wnd.skin.package.pPicBlobs);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachField, SkinPackageZeroField, testing::Values(0, 1, 2, 3));
@@ -177,11 +177,11 @@ TEST_P(SkinPackageDamage, FailsAndKeepsNoEntries)
 
     TestCharacterWnd wnd;
     EXPECT_FALSE(wnd.ReadSkinPackageFrom(strPath.c_str()));
-    EXPECT_EQ(nullptr, wnd.pPicBlobs);
-    EXPECT_EQ(nullptr, wnd.pShapeBlobs);
-    EXPECT_EQ(0u, wnd.dwPicBlobCount);
-    EXPECT_EQ(0u, wnd.dwShapeBlobCount);
-    EXPECT_EQ(GetParam().bKeepsText, Str(wnd.strConfigText) == "main text");
+    EXPECT_EQ(nullptr, wnd.skin.package.pPicBlobs);
+    EXPECT_EQ(nullptr, wnd.skin.package.pShapeBlobs);
+    EXPECT_EQ(0u, wnd.skin.package.dwPicBlobCount);
+    EXPECT_EQ(0u, wnd.skin.package.dwShapeBlobCount);
+    EXPECT_EQ(GetParam().bKeepsText, Str(wnd.skin.package.strConfigText) == "main text");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SkinPackageDamage, testing::ValuesIn(DAMAGE_CASES),
@@ -207,7 +207,7 @@ TEST(SkinPackageRead, BlobPastThePictureCeilingFails)
 
     TestCharacterWnd wnd;
     EXPECT_FALSE(wnd.ReadSkinPackageFrom(strPath.c_str()));
-    EXPECT_EQ(nullptr, wnd.pPicBlobs);
+    EXPECT_EQ(nullptr, wnd.skin.package.pPicBlobs);
     DeleteFileA(strPath.c_str());
 }
 
@@ -234,8 +234,8 @@ TEST_P(SkinPackageHugeBlobs, KeepWithinTheCharacterCeiling)
     {
         TestCharacterWnd wnd;
         EXPECT_EQ(GetParam().bReads, wnd.ReadSkinPackageFrom(strPath.c_str()));
-        EXPECT_EQ(GetParam().bReads ? 2 + (GetParam().nBlobs + 1) / 2 : 0u, wnd.dwPicBlobCount);
-        EXPECT_EQ("main text", Str(wnd.strConfigText));
+        EXPECT_EQ(GetParam().bReads ? 2 + (GetParam().nBlobs + 1) / 2 : 0u, wnd.skin.package.dwPicBlobCount);
+        EXPECT_EQ("main text", Str(wnd.skin.package.strConfigText));
     }
     // A refusal reads nothing of the blobs: no time for gigabytes.
     if (!GetParam().bReads)
@@ -259,9 +259,9 @@ TEST(SkinPackageRead, EntriesPastTheBoundAreNotRead)
     const std::string strPath = WriteSkinFile("many.exe", pkg);
     TestCharacterWnd wnd;
     ASSERT_TRUE(wnd.ReadSkinPackageFrom(strPath.c_str()));
-    EXPECT_EQ(MAX_ENTRY_COUNT, wnd.dwPicBlobCount);
-    EXPECT_EQ(MAX_ENTRY_COUNT, wnd.dwShapeBlobCount);
-    EXPECT_EQ(std::string("\6"), Str(wnd.pShapeBlobs[1].strData));
+    EXPECT_EQ(MAX_ENTRY_COUNT, wnd.skin.package.dwPicBlobCount);
+    EXPECT_EQ(MAX_ENTRY_COUNT, wnd.skin.package.dwShapeBlobCount);
+    EXPECT_EQ(std::string("\6"), Str(wnd.skin.package.pShapeBlobs[1].strData));
 }
 
 TEST(SkinPackageRead, FileWithoutAPackageFails)
@@ -271,7 +271,7 @@ TEST(SkinPackageRead, FileWithoutAPackageFails)
     ASSERT_TRUE(WriteWholeFile(strPath, skinkit::Bytes(BASE + 71, 'M')));
     TestCharacterWnd wnd;
     EXPECT_FALSE(wnd.ReadSkinPackageFrom(strPath.c_str()));
-    EXPECT_FALSE(wnd.strConfigText.HasData());
+    EXPECT_FALSE(wnd.skin.package.strConfigText.HasData());
     EXPECT_FALSE(wnd.ReadSkinPackageFrom(TestPath("missing.exe").c_str()));
 }
 

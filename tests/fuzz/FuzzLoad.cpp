@@ -201,7 +201,7 @@ public:
         // Every message of the window reaches the object, as in the player.
         Subclass();
         SetTimerHandler();
-        SetPackageSource(strPath.c_str());
+        SetSkinSource(strPath.c_str());
         return true;
     }
 
@@ -219,21 +219,21 @@ public:
     // A failed load leaves the window its texts and entries, nothing else.
     std::string CheckRefused() const
     {
-        if (pPics || pPicMain || pPicDrag || dwPicCount)
+        if (skin.pPics || skin.pPicMain || skin.pPicDrag || skin.dwPicCount)
             return "a failed load kept pictures";
-        if (pMenuMgr || pMenuRes || hMenuPopup)
+        if (pMenuMgr || skin.pMenuRes || hMenuPopup)
             return "a failed load kept a menu";
         return CheckTexts();
     }
 
     std::string CheckTexts() const
     {
-        std::string s = CheckBuffer(strConfigText, "main text");
+        std::string s = CheckBuffer(skin.package.strConfigText, "main text");
         if (s.empty())
-            s = CheckBuffer(strMenuText, "menu text");
-        for (DWORD k = 0; s.empty() && k < dwPicBlobCount; ++k)
+            s = CheckBuffer(skin.package.strMenuText, "menu text");
+        for (DWORD k = 0; s.empty() && k < skin.package.dwPicBlobCount; ++k)
         {
-            for (const SKINBLOB* p : {&pPicBlobs[k], &pShapeBlobs[k]})
+            for (const SKINBLOB* p : {&skin.package.pPicBlobs[k], &skin.package.pShapeBlobs[k]})
             {
                 s = CheckBuffer(p->strData, "blob of entry " + Num(k));
                 if (s.empty() && p->strData.GetBufSize() && p->strData.GetLength() != p->dwDataLen)
@@ -250,16 +250,16 @@ public:
         std::string s = CheckTexts();
         if (!s.empty())
             return s;
-        if ((nCurPic == PIC_MAIN && !pPicMain) || (nCurPic == PIC_DRAG && !pPicDrag) ||
-            (nCurPic >= 0 && DWORD(nCurPic) >= dwPicCount) || nCurPic < PIC_DRAG ||
+        if ((nCurPic == PIC_MAIN && !skin.pPicMain) || (nCurPic == PIC_DRAG && !skin.pPicDrag) ||
+            (nCurPic >= 0 && DWORD(nCurPic) >= skin.dwPicCount) || nCurPic < PIC_DRAG ||
             nCurPic == PIC_NONE)
             return "current picture " + std::to_string(nCurPic) + " does not exist";
-        if (pPicMain && (s = CheckSlot(*pPicMain, "main picture")).size())
+        if (skin.pPicMain && (s = CheckSlot(*skin.pPicMain, "main picture")).size())
             return s;
-        if (pPicDrag && (s = CheckSlot(*pPicDrag, "drag picture")).size())
+        if (skin.pPicDrag && (s = CheckSlot(*skin.pPicDrag, "drag picture")).size())
             return s;
-        for (DWORD i = 0; i < dwPicCount; ++i)
-            if ((s = CheckSlot(pPics[i], "list picture " + Num(i))).size())
+        for (DWORD i = 0; i < skin.dwPicCount; ++i)
+            if ((s = CheckSlot(skin.pPics[i], "list picture " + Num(i))).size())
                 return s;
         if (pMenuMgr)
         {
@@ -336,8 +336,8 @@ public:
         Steps();
         check();
         Command(MENU_CMD_SHOW_MAIN);
-        if (dwPicCount)
-            Command(MENU_CMD_SHOW_LIST + dwPicCount - 1);
+        if (skin.dwPicCount)
+            Command(MENU_CMD_SHOW_LIST + skin.dwPicCount - 1);
         Steps();
         check();
     }
@@ -479,7 +479,6 @@ RESULT CLoadBench::Run(const skinkit::SPARSEPACKAGE& package, bool bListLeaks)
         pWnd->CloseRefused();
     }
     delete pWnd;
-    CCharacterWnd::SetPackageSource(nullptr);
     // The window's destruction posted its quit message; nothing else waits.
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))

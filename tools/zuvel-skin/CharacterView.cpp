@@ -2,7 +2,7 @@
 
 #include "Guard.h"
 
-#include "character/CharacterWnd.h"
+#include "character/CharacterSkin.h"
 #include "picture/DibImage.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
@@ -33,13 +33,13 @@ public:
             return;
         try
         {
-            Guarded([this] { wnd.ReleaseAll(true); });
+            Guarded([this] { skin.ReleasePictures(nullptr); });
         }
         catch (const PlayerFault&)
         {
         }
     }
-    CCharacterWnd wnd;
+    CCharacterSkin skin;
     bool bFaulted = false;
 };
 
@@ -67,7 +67,7 @@ std::vector<long> OutlineCounts(const SKINBLOB& shape, DWORD dwFrames)
     return counts;
 }
 
-void Describe(const CCharacterWnd& wnd, PICSLOT* pSlot, const std::string& strRole, int nEntry,
+void Describe(const CCharacterSkin& skin, PICSLOT* pSlot, const std::string& strRole, int nEntry,
               PICTUREVIEW& v)
 {
     const PICCONFIG& c = *pSlot->pConfig;
@@ -87,10 +87,10 @@ void Describe(const CCharacterWnd& wnd, PICSLOT* pSlot, const std::string& strRo
     v.dStepX = c.dStepX;
     v.dStepY = c.dStepY;
     v.bMaskName = c.strMaskName.HasData();
-    if (DWORD(nEntry) < wnd.dwPicBlobCount)
+    if (DWORD(nEntry) < skin.package.dwPicBlobCount)
     {
-        v.dwPictureBytes = wnd.pPicBlobs[nEntry].dwDataLen;
-        v.dwShapeBytes = wnd.pShapeBlobs[nEntry].dwDataLen;
+        v.dwPictureBytes = skin.package.pPicBlobs[nEntry].dwDataLen;
+        v.dwShapeBytes = skin.package.pShapeBlobs[nEntry].dwDataLen;
     }
     v.bLoaded = pSlot->phRgnFrames != nullptr;
     if (!v.bLoaded)
@@ -98,7 +98,7 @@ void Describe(const CCharacterWnd& wnd, PICSLOT* pSlot, const std::string& strRo
 
     // The strip's headers now describe one frame when it was cut: read the
     // strip as the package holds it instead.
-    const SKINBLOB& blob = wnd.pPicBlobs[nEntry];
+    const SKINBLOB& blob = skin.package.pPicBlobs[nEntry];
     CDibImage strip;
     RGBAIMAGE whole;
     if (strip.Load(nullptr, blob.strData.GetStr(), blob.dwDataLen, true))
@@ -124,18 +124,18 @@ void Describe(const CCharacterWnd& wnd, PICSLOT* pSlot, const std::string& strRo
             v.bShapes = false;
         v.frames.push_back(frame);
     }
-    if (DWORD(nEntry) < wnd.dwShapeBlobCount)
-        v.outlineRects = OutlineCounts(wnd.pShapeBlobs[nEntry], pSlot->dwFrameCount);
+    if (DWORD(nEntry) < skin.package.dwShapeBlobCount)
+        v.outlineRects = OutlineCounts(skin.package.pShapeBlobs[nEntry], pSlot->dwFrameCount);
 }
 
 // Why the player's LoadPictureFrames gave up on a picture.
-std::string WhyNotLoaded(const CCharacterWnd& wnd, const PICTUREVIEW& v)
+std::string WhyNotLoaded(const CCharacterSkin& skin, const PICTUREVIEW& v)
 {
     const std::string strWho = v.strRole + " \"" + v.strName + "\"";
-    if (DWORD(v.nEntry) >= wnd.dwPicBlobCount)
+    if (DWORD(v.nEntry) >= skin.package.dwPicBlobCount)
         return strWho + " has no package entry " + std::to_string(v.nEntry) + " (the package has " +
-               std::to_string(wnd.dwPicBlobCount) + ")";
-    const SKINBLOB& blob = wnd.pPicBlobs[v.nEntry];
+               std::to_string(skin.package.dwPicBlobCount) + ")";
+    const SKINBLOB& blob = skin.package.pPicBlobs[v.nEntry];
     CDibImage strip;
     if (!blob.dwDataLen || !strip.Load(nullptr, blob.strData.GetStr(), blob.dwDataLen, true))
         return strWho + ": entry " + std::to_string(v.nEntry) +
@@ -147,14 +147,14 @@ std::string WhyNotLoaded(const CCharacterWnd& wnd, const PICTUREVIEW& v)
 
 void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter& pc)
 {
-    CCharacterWnd& wnd = pc.wnd;
-    const bool bRead = wnd.ReadSkinPackageFrom(strPath.c_str());
-    view.header = wnd.pkgHeader;
-    if (wnd.strConfigText.HasData())
-        view.strMainText.assign(wnd.strConfigText.GetStr(), wnd.strConfigText.GetLength());
-    if (wnd.strMenuText.HasData())
-        view.strMenuText.assign(wnd.strMenuText.GetStr(), wnd.strMenuText.GetLength());
-    view.dwEntries = wnd.dwPicBlobCount;
+    CCharacterSkin& skin = pc.skin;
+    const bool bRead = skin.package.ReadFrom(strPath.c_str());
+    view.header = skin.package.pkgHeader;
+    if (skin.package.strConfigText.HasData())
+        view.strMainText.assign(skin.package.strConfigText.GetStr(), skin.package.strConfigText.GetLength());
+    if (skin.package.strMenuText.HasData())
+        view.strMenuText.assign(skin.package.strMenuText.GetStr(), skin.package.strMenuText.GetLength());
+    view.dwEntries = skin.package.dwPicBlobCount;
     view.bPackage = !view.strMainText.empty();
     if (!view.bPackage)
     {
@@ -165,28 +165,28 @@ void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter&
         view.strProblem = "the package's entry table is damaged";
 
     MAINCONFIG config;
-    view.bParsed = ParseMainConfig(wnd.strConfigText, wnd.dwPicBlobCount, config);
+    view.bParsed = ParseMainConfig(skin.package.strConfigText, skin.package.dwPicBlobCount, config);
     view.error = config.error;
     if (config.strMenuName.HasData())
         view.strMenuName = config.strMenuName.GetStr();
-    wnd.TakePictures(config);
-    const bool bLoaded = view.bParsed && wnd.LoadPictures();
+    skin.TakePictures(config);
+    const bool bLoaded = view.bParsed && skin.LoadPictures();
 
     int nEntry = 0;
     auto add = [&](PICSLOT* pSlot, const std::string& strRole)
     {
         PICTUREVIEW v;
-        Describe(wnd, pSlot, strRole, nEntry++, v);
+        Describe(skin, pSlot, strRole, nEntry++, v);
         view.pictures.push_back(v);
     };
     if (view.bParsed)
     {
-        if (wnd.pPicMain)
-            add(wnd.pPicMain, "main picture");
-        if (wnd.pPicDrag)
-            add(wnd.pPicDrag, "drag picture");
-        for (DWORD i = 0; i < wnd.dwPicCount; ++i)
-            add(&wnd.pPics[i], "list picture " + std::to_string(i));
+        if (skin.pPicMain)
+            add(skin.pPicMain, "main picture");
+        if (skin.pPicDrag)
+            add(skin.pPicDrag, "drag picture");
+        for (DWORD i = 0; i < skin.dwPicCount; ++i)
+            add(&skin.pPics[i], "list picture " + std::to_string(i));
     }
 
     if (!view.bParsed)
@@ -196,7 +196,7 @@ void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter&
         for (const PICTUREVIEW& v : view.pictures)
             if (!v.bLoaded)
             {
-                view.strProblem = WhyNotLoaded(wnd, v);
+                view.strProblem = WhyNotLoaded(skin, v);
                 break;
             }
     }
@@ -205,7 +205,7 @@ void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter&
         CTextScanner name;
         config.strMenuName.AttachScanner(name);
         if (config.strMenuName.HasData() && name.RestEquals("Menu.conf") &&
-            !wnd.strMenuText.HasData())
+            !skin.package.strMenuText.HasData())
             view.strProblem = "its main configuration names \"Menu.conf\" but the package has no "
                               "menu text";
         else

@@ -3,7 +3,7 @@
 #include "EntryCheck.h"
 #include "Guard.h"
 
-#include "character/CharacterWnd.h"
+#include "character/CharacterSkin.h"
 #include "character/MainConfig.h"
 #include "character/MenuConfig.h"
 #include "menu/MenuLook.h"
@@ -67,15 +67,15 @@ std::string Number(unsigned long n)
 
 } // namespace
 
-CSkinCheck::CSkinCheck() : pWnd(new CCharacterWnd) {}
+CSkinCheck::CSkinCheck() : pSkin(new CCharacterSkin) {}
 
 CSkinCheck::~CSkinCheck()
 {
-    if (!pWnd || bFaulted)
+    if (!pSkin || bFaulted)
         return;
     try
     {
-        Guarded([this] { pWnd->ReleaseAll(true); });
+        Guarded([this] { pSkin->ReleasePictures(nullptr); });
     }
     catch (const PlayerFault&)
     {
@@ -117,7 +117,7 @@ bool CSkinCheck::CheckMain(const std::string& strText, CReport& report)
         CheckPictures(strText, config, report);
     else
         ReportParseFailure(strText, config, report);
-    pWnd->TakePictures(config);
+    pSkin->TakePictures(config);
 
     int nEntry = 0;
     auto add = [&](const PICSLOT* pSlot, const std::string& strRole, int nLine)
@@ -136,17 +136,17 @@ bool CSkinCheck::CheckMain(const std::string& strText, CReport& report)
     if (bParsed)
     {
         DWORD at = 0;
-        if (pWnd->pPicMain)
-            add(pWnd->pPicMain, "main picture",
+        if (pSkin->pPicMain)
+            add(pSkin->pPicMain, "main picture",
                 FindKey(text, config.dwPicsAt, "PicMain=", at) ? LineOf(strText, at) : 0);
-        if (pWnd->pPicDrag)
-            add(pWnd->pPicDrag, "drag picture",
+        if (pSkin->pPicDrag)
+            add(pSkin->pPicDrag, "drag picture",
                 FindKey(text, config.dwPicsAt, "PicCap=", at) ? LineOf(strText, at) : 0);
         CTextScanner pos = ScannerAt(text, config.dwListAt);
-        for (DWORD i = 0; i < pWnd->dwPicCount; ++i)
+        for (DWORD i = 0; i < pSkin->dwPicCount; ++i)
         {
             CTextScanner hit = pos.FindText("Pic=");
-            add(&pWnd->pPics[i], "list picture " + Number(i), LineOf(strText, OffsetOf(hit, text)));
+            add(&pSkin->pPics[i], "list picture " + Number(i), LineOf(strText, OffsetOf(hit, text)));
             if (!hit.NextLine())
                 break;
             pos = hit;
@@ -336,10 +336,10 @@ void CSkinCheck::CheckMenu(const std::string& strText, CReport& report)
     const std::string strWhat = "the player would drop the menu, and the character would have no "
                                 "menu";
     MENUPICTURES pics = {};
-    pics.pMain = pWnd->pPicMain ? pWnd->pPicMain->pConfig : nullptr;
-    pics.pDrag = pWnd->pPicDrag ? pWnd->pPicDrag->pConfig : nullptr;
-    pics.pList = pWnd->pPics ? pWnd->pPics[0].pConfig : nullptr;
-    pics.dwListCount = pWnd->dwPicCount;
+    pics.pMain = pSkin->pPicMain ? pSkin->pPicMain->pConfig : nullptr;
+    pics.pDrag = pSkin->pPicDrag ? pSkin->pPicDrag->pConfig : nullptr;
+    pics.pList = pSkin->pPics ? pSkin->pPics[0].pConfig : nullptr;
+    pics.dwListCount = pSkin->dwPicCount;
 
     CStrBuf text;
     Fill(text, strText);

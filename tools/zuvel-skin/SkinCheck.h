@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-class CCharacterWnd;
+class CCharacterSkin;
 class CStrBuf;
 struct MAINCONFIG;
 
@@ -56,7 +56,7 @@ private:
                     bool bAccepted, bool bCutsList, CReport& report);
     void CheckPictures(const std::string& strText, const MAINCONFIG& config, CReport& report);
 
-    std::unique_ptr<CCharacterWnd> pWnd; // holds the parsed pictures
+    std::unique_ptr<CCharacterSkin> pSkin; // holds the parsed pictures
     std::unique_ptr<CStrBuf> pText;
     std::vector<SKINPICTURE> pictures;
     std::string strMenuName;

@@ -7,7 +7,7 @@
 // walked once by its length words alone, and only a package that fits is
 // read. Entries past MAX_ENTRY_COUNT are never bound to a picture and are
 // not read.
-#include "CharacterWnd.h"
+#include "SkinPackage.h"
 
 #include "picture/DibImage.h"
 #include "util/FileStream.h"
@@ -15,8 +15,6 @@
 
 namespace
 {
-
-const char* g_pPackageSource;
 
 // Two length words: the least an entry can take in the file.
 const DWORD MIN_ENTRY_BYTES = 8;
@@ -110,35 +108,38 @@ bool EntriesFit(CFileStream& stream, DWORD dwCount, DWORD dwFileSize, CByteBudge
 
 } // namespace
 
-void CCharacterWnd::SetPackageSource(const char* pPath)
+CSkinPackage::CSkinPackage()
+    : pkgHeader(), pPicBlobs(nullptr), dwPicBlobCount(0), pShapeBlobs(nullptr), dwShapeBlobCount(0)
 {
-    g_pPackageSource = pPath;
 }
 
-bool CCharacterWnd::ReadSkinPackage()
+CSkinPackage::~CSkinPackage()
+{
+    ReleaseEntries();
+}
+
+bool CSkinPackage::ReadFromModule(HMODULE hModule)
 {
     // The wide path names the file in any folder, also where the ANSI form
     // would not (a name outside the code page, a path beyond MAX_PATH).
-    if (!skinFile.Query(hInstance))
+    if (!file.Query(hModule))
         return false;
-    skinFile.ToAnsi(strModulePath);
-    if (g_pPackageSource)
-        return ReadSkinPackageFrom(g_pPackageSource);
+    file.ToAnsi(strModulePath);
     CFileStream stream;
-    stream.OpenExistingW(skinFile.OpenForm(), GENERIC_READ, FILE_SHARE_READ, 0);
-    return ReadPackage(stream);
+    stream.OpenExistingW(file.OpenForm(), GENERIC_READ, FILE_SHARE_READ, 0);
+    return Read(stream);
 }
 
-bool CCharacterWnd::ReadSkinPackageFrom(const char* pPath)
+bool CSkinPackage::ReadFrom(const char* pPath)
 {
     // The character's own files lie beside the file it was read from.
-    skinFile.SetAnsi(pPath);
+    file.SetAnsi(pPath);
     CFileStream stream;
     stream.OpenExisting(pPath, GENERIC_READ, FILE_SHARE_READ, 0);
-    return ReadPackage(stream);
+    return Read(stream);
 }
 
-bool CCharacterWnd::ReadPackage(CFileStream& stream)
+bool CSkinPackage::Read(CFileStream& stream)
 {
     DWORD dwRead = 0;
     bool bOk = stream.GetHandle() != INVALID_HANDLE_VALUE;
@@ -157,11 +158,11 @@ bool CCharacterWnd::ReadPackage(CFileStream& stream)
 
     stream.Close();
     if (!bOk)
-        DestroyEntryArrays();
+        ReleaseEntries();
     return bOk;
 }
 
-bool CCharacterWnd::ReadEntries(CFileStream& stream, DWORD dwFileSize)
+bool CSkinPackage::ReadEntries(CFileStream& stream, DWORD dwFileSize)
 {
     // The texts are held already; each is within MAX_PICTURE_BYTES, so the
     // two never pass the ceiling by themselves.
@@ -196,7 +197,7 @@ bool CCharacterWnd::ReadEntries(CFileStream& stream, DWORD dwFileSize)
     return true;
 }
 
-void CCharacterWnd::DestroyEntryArrays()
+void CSkinPackage::ReleaseEntries()
 {
     if (pPicBlobs)
         delete[] pPicBlobs;

@@ -1,0 +1,250 @@
+// A character's pictures and menu as its configuration makes them from its
+// package, with no window involved: frames are cut and outlines built here,
+// and handed to a window only when it shows them.
+#include "CharacterSkin.h"
+
+#include "FrameLayout.h"
+#include "MainConfig.h"
+#include "MenuConfig.h"
+#include "menu/MenuLook.h"
+#include "picture/RegionBuilder.h"
+#include "skin/PicConfig.h"
+#include "skin/TextScanner.h"
+#include "util/Fatal.h"
+#include "util/FileStream.h"
+#include "util/RelativeName.h"
+
+#include <string.h>
+
+namespace
+{
+
+const char* const MENU_IN_PACKAGE = "Menu.conf";
+
+} // namespace
+
+CCharacterSkin::CCharacterSkin()
+    : dwPicCount(0), pPics(nullptr), pPicMain(nullptr), pPicDrag(nullptr), pMenuLook(nullptr),
+      pMenuRes(nullptr), bHasCloseItem(0), dwPictureBytes(0)
+{
+}
+
+// Pictures and the menu tree hold window regions and menus: their owners
+// release them first (the window's close sequence, the tool's guard), and
+// nothing is left here. The package's entries go with the package.
+CCharacterSkin::~CCharacterSkin() {}
+
+void CCharacterSkin::TakePictures(MAINCONFIG& config)
+{
+    // The list's configurations are found through its first slot.
+    if (config.pList)
+        config.pList[0].pConfig = config.pListConfigs;
+    dwPicCount = config.dwListLen;
+    pPics = config.pList;
+    pPicMain = config.pMain;
+    pPicDrag = config.pDrag;
+    config.pList = nullptr;
+    config.pListConfigs = nullptr;
+    config.pMain = nullptr;
+    config.pDrag = nullptr;
+    config.dwListLen = 0;
+}
+
+bool CCharacterSkin::LoadPictures()
+{
+    DWORD dwEntry = 0;
+    if (pPicMain)
+    {
+        PICCONFIG* pConfig = pPicMain->pConfig;
+        if (pConfig->nX == -1)
+            pConfig->nX = 0;
+        if (pConfig->nY == -1)
+            pConfig->nY = 0;
+        if (!LoadPictureFrames(pPicMain, dwEntry++))
+            return false;
+    }
+    if (pPicDrag && !LoadPictureFrames(pPicDrag, dwEntry++))
+        return false;
+    for (DWORD i = 0; i < dwPicCount; ++i)
+    {
+        if (!LoadPictureFrames(&pPics[i], dwEntry++))
+            return false;
+    }
+    return true;
+}
+
+bool CCharacterSkin::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
+{
+    PICCONFIG* pConfig = pSlot->pConfig;
+    if (!pConfig->strName.HasData() || dwEntry >= package.dwPicBlobCount)
+        return false;
+    const SKINBLOB& blob = package.pPicBlobs[dwEntry];
+    pSlot->picStrip.Prepare(this);
+    if (!pSlot->picStrip.Load(pConfig->strName.GetStr(), blob.strData.GetStr(), blob.dwDataLen,
+                              true) ||
+        !TakePictureBytes(pSlot->picStrip.dwDataSize))
+        return false;
+
+    FRAMELAYOUT layout;
+    BYTE* pStrip = pSlot->picStrip.pImage;
+    if (!layout.Measure(pStrip, pSlot->picStrip.dwDataSize, pConfig->dwWidth, pConfig->dwHeight,
+                        pConfig->strName.GetLength()))
+        return false;
+    pSlot->dwFrameCount = layout.dwFrameCount;
+
+    if (layout.bSplit)
+    {
+        if (!TakePictureBytes(layout.dwFrameCount * layout.dwFrameFileSize))
+            return false;
+        layout.RewriteStripHeaders(pStrip);
+        pSlot->pFramePics = new CDibImage[layout.dwFrameCount];
+        if (!pSlot->pFramePics)
+            return false;
+        for (DWORD i = 0; i < layout.dwFrameCount; ++i)
+        {
+            BYTE* pFrame = static_cast<BYTE*>(MemAlloc(layout.dwFrameFileSize));
+            if (!pFrame)
+                return false;
+            layout.CopyFrame(pStrip, i, pFrame);
+            pSlot->pFramePics[i].Prepare(nullptr);
+            pSlot->pFramePics[i].Attach(pConfig->strName.GetStr(), pFrame, layout.dwFrameFileSize);
+        }
+    }
+
+    pSlot->rcFrame = RECT{0, 0, pConfig->dwWidth, pConfig->dwHeight};
+    const DWORD dwRgnBytes = layout.dwFrameCount * sizeof(HRGN);
+    pSlot->phRgnFrames = static_cast<HRGN*>(MemAlloc(dwRgnBytes));
+    if (!pSlot->phRgnFrames)
+        return false;
+    memset(pSlot->phRgnFrames, 0, dwRgnBytes);
+    // Shapes are optional: without them the window is rectangular.
+    if (!pConfig->strMaskName.HasData() && dwEntry < package.dwShapeBlobCount)
+    {
+        CRegionBuilder builder;
+        builder.BuildShapeRegions(package.pShapeBlobs[dwEntry].strData, pSlot->rcFrame,
+                                  pSlot->phRgnFrames, layout.dwFrameCount);
+    }
+    return true;
+}
+
+// Every picture keeps within its own ceiling; together they keep within the
+// character's, so many large pictures are refused before memory runs out.
+bool CCharacterSkin::TakePictureBytes(DWORD dwBytes)
+{
+    if (dwBytes > MAX_CHARACTER_BYTES - dwPictureBytes)
+        return false;
+    dwPictureBytes += dwBytes;
+    return true;
+}
+
+void CCharacterSkin::ReleasePictures(HRGN hWindowOwned)
+{
+    dwPictureBytes = 0;
+    if (pPics)
+    {
+        PICCONFIG* pConfigs = pPics[0].pConfig;
+        for (DWORD i = 0; i < dwPicCount; ++i)
+            ReleasePicture(&pPics[i], hWindowOwned);
+        dwPicCount = 0;
+        if (pConfigs)
+            delete[] pConfigs;
+        delete[] pPics;
+        pPics = nullptr;
+    }
+    if (pPicMain)
+    {
+        ReleasePicture(pPicMain, hWindowOwned);
+        delete pPicMain;
+        pPicMain = nullptr;
+    }
+    if (pPicDrag)
+    {
+        ReleasePicture(pPicDrag, hWindowOwned);
+        delete pPicDrag;
+        pPicDrag = nullptr;
+    }
+}
+
+void CCharacterSkin::ReleasePicture(PICSLOT* pSlot, HRGN hWindowOwned)
+{
+    if (pSlot->phRgnFrames)
+    {
+        for (DWORD i = 0; i < pSlot->dwFrameCount; ++i)
+        {
+            if (pSlot->phRgnFrames[i] && pSlot->phRgnFrames[i] != hWindowOwned)
+                DeleteObject(pSlot->phRgnFrames[i]);
+        }
+    }
+    pSlot->picStrip.Release();
+    if (pSlot->pFramePics)
+    {
+        for (DWORD i = 0; i < pSlot->dwFrameCount; ++i)
+            pSlot->pFramePics[i].Release();
+        delete[] pSlot->pFramePics;
+        pSlot->pFramePics = nullptr;
+    }
+    if (pSlot->phRgnFrames)
+        MemFree(pSlot->phRgnFrames);
+    pSlot->phRgnFrames = nullptr;
+    if (pSlot->nIndex < 0 && pSlot->pConfig)
+    {
+        delete pSlot->pConfig;
+        pSlot->pConfig = nullptr;
+    }
+}
+
+bool CCharacterSkin::ParseMenu(const CStrBuf& text)
+{
+    // A menu is always destroyed before the next one is read.
+    FatalGuard(pMenuRes == nullptr);
+    MENUPICTURES pictures;
+    pictures.pMain = pPicMain ? pPicMain->pConfig : nullptr;
+    pictures.pDrag = pPicDrag ? pPicDrag->pConfig : nullptr;
+    // The list configurations are one array, in the order of the list.
+    pictures.pList = pPics ? pPics[0].pConfig : nullptr;
+    pictures.dwListCount = dwPicCount;
+    MENUPARSE parse;
+    const bool bOk = ParseMenuConfig(text, pictures, pMenuLook, &parse);
+    pMenuRes = parse.pRoot;
+    bHasCloseItem = parse.bHasCloseItem;
+    return bOk;
+}
+
+void CCharacterSkin::FreeMenuTree()
+{
+    ::FreeMenuTree(pMenuRes);
+    pMenuRes = nullptr;
+    bHasCloseItem = 0;
+}
+
+bool CCharacterSkin::NamesPackageMenu(const CStrBuf& menuName)
+{
+    CTextScanner name;
+    menuName.AttachScanner(name);
+    return menuName.HasData() && name.RestEquals(MENU_IN_PACKAGE);
+}
+
+bool CCharacterSkin::ReadMenuFile(const CStrBuf& menuName, CStrBuf& text) const
+{
+    // The name comes from whoever made the skin: it must not reach a drive,
+    // a share (a server of theirs would see the user's credentials) or a
+    // device, and the file is only ever read.
+    CModulePath path;
+    if (!IsRelativeNameInside(menuName.GetStr(), menuName.GetLength()) ||
+        !package.File().Sibling(menuName.GetStr(), path))
+        return false;
+    CFileStream file;
+    return file.OpenExistingW(path.OpenForm(), GENERIC_READ, FILE_SHARE_READ, 0) &&
+           file.ReadWhole(text);
+}
+
+PICSLOT* CCharacterSkin::Slot(LONG nIndex) const
+{
+    if (nIndex == PIC_MAIN)
+        return pPicMain;
+    if (nIndex == PIC_DRAG)
+        return pPicDrag;
+    if (nIndex >= 0 && static_cast<DWORD>(nIndex) < dwPicCount)
+        return &pPics[nIndex];
+    return nullptr;
+}
