@@ -365,7 +365,7 @@ TEST(PoolInit, ABlockThatCannotBeHadFailsInit)
     EXPECT_FALSE(m.Init(0xFFFF0000));
     ASSERT_EQ(1u, TestAlerts::Boxes().size());
     EXPECT_EQ("File memory\\MemManager.cpp, line 477 : 0", TestAlerts::Boxes()[0].strText);
-    EXPECT_EQ(nullptr, m.hMutex);
+    EXPECT_FALSE(m.lock.IsOpen());
 }
 
 TEST(PoolBlocks, LargeBlocksComeFromVirtualMemory)
