@@ -51,6 +51,7 @@ struct MEMBLOCK
     // Where the committed part of a VirtualAlloc block ends; null for a
     // block from the runtime heap, which is usable whole.
     BYTE* pCommitEnd;
+    DWORD dwOpenNumber; // the block's place among its manager's, oldest 0
 };
 
 // How a removed node's record is destroyed.

@@ -176,12 +176,19 @@ MEMBLOCK* CMemManager::AppendBlock()
         return nullptr;
     }
     // Smaller blocks than a directory unit are found by walking the list.
-    if (dwBlockSize >= BLOCK_DIRECTORY_UNIT && !CBlockDirectory::Add(this, pBlock))
-    {
-        pBlockList->Remove(pNode);
-        return nullptr;
-    }
-    return pBlock;
+    const bool bListed = dwBlockSize < BLOCK_DIRECTORY_UNIT || CBlockDirectory::Add(this, pBlock);
+    if (bListed && open.Add(pBlock))
+        return pBlock;
+    if (bListed)
+        CBlockDirectory::Remove(pBlock);
+    pBlockList->Remove(pNode);
+    return nullptr;
+}
+
+void CMemManager::UpdateOpen(const MEMBLOCK* pBlock)
+{
+    open.SetOpen(pBlock,
+                 !pBlock->bFull || pBlock->pNodeList->GetCount() < REOPEN_NODE_COUNT);
 }
 
 MEMBLOCK* CMemManager::FindBlock(const void* p) const
@@ -267,15 +274,16 @@ void* CMemManager::Alloc(DWORD dwSize, DWORD dwTag)
     CMemLockHold hold(lock);
     void* pResult = nullptr;
     // Newest block first: that is where the free space of a block being
-    // filled lies.
-    for (LINKNODE* pNode = pBlockList->GetLast(); pNode && !pResult;
-         pNode = pBlockList->GetPrev(pNode))
+    // filled lies. Blocks that are not open would be passed untouched.
+    for (DWORD n = open.Before(open.End()); n != COpenBlocks::NONE && !pResult;
+         n = open.Before(n))
     {
-        MEMBLOCK* pBlock = static_cast<MEMBLOCK*>(pNode->pData);
+        MEMBLOCK* pBlock = open.At(n);
         if (pBlock->bFull)
         {
             if (pBlock->pNodeList->GetCount() < REOPEN_NODE_COUNT)
                 pBlock->bFull = 0;
+            UpdateOpen(pBlock);
             continue;
         }
         pResult = TakeFromCache(pBlock, dwSize, dwTag);
@@ -284,7 +292,10 @@ void* CMemManager::Alloc(DWORD dwSize, DWORD dwTag)
             if (LINKNODE* pNew = AllocInBlock(pBlock, dwSize, dwTag))
                 pResult = NodeMem(pNew)->pMemNodeAddr;
             else
+            {
                 pBlock->bFull = 1;
+                UpdateOpen(pBlock);
+            }
         }
     }
     if (!pResult)
@@ -351,12 +362,16 @@ void CMemManager::FreeInBlock(MEMBLOCK* pBlock, void* p)
         return;
     }
     pList->Remove(pNode);
+    UpdateOpen(pBlock);
 }
 
 void CMemManager::Dump()
 {
     CMemLockHold hold(lock);
     pBlockList->Dump();
+    // The report took the cached nodes out of the blocks' lists.
+    for (LINKNODE* pNode = pBlockList->GetFirst(); pNode; pNode = pBlockList->GetNext(pNode))
+        UpdateOpen(static_cast<MEMBLOCK*>(pNode->pData));
 }
 
 void CMemManager::Release()
@@ -368,6 +383,7 @@ void CMemManager::Release()
     }
     KQstLink::Delete(pBlockList);
     pBlockList = nullptr;
+    open.Free();
     lock.Close();
 }
 
@@ -383,6 +399,7 @@ void CMemManager::Trim()
         if (pBlock->pNodeList->GetCount() <= 2)
         {
             CBlockDirectory::Remove(pBlock);
+            open.Remove(pBlock);
             pBlockList->Remove(pNode);
         }
         pNode = pNext;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "MemLock.h"
+#include "OpenBlocks.h"
 
 #include <windows.h>
 
@@ -58,6 +59,7 @@ public:
     KQstLink* pBlockList; // oldest block first
     DWORD dwBlockSize;
     CMemLock lock;
+    COpenBlocks open; // the blocks an allocation's walk can stop at
 
 private:
     // A new block at the end of the list, in the directory; null when any
@@ -66,4 +68,6 @@ private:
     // The block that holds p; the caller holds the lock.
     MEMBLOCK* FindBlock(const void* p) const;
     void ReleaseInBlock(MEMBLOCK* pBlock, void* p);
+    // Open when not marked full, or when a walk would clear its mark.
+    void UpdateOpen(const MEMBLOCK* pBlock);
 };
