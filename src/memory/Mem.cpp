@@ -137,7 +137,7 @@ void MemFree(void* p)
         apOwner[1] = nullptr;
     for (CMemManager* pOwner : apOwner)
     {
-        // A manager of the tests' own is no pool of MemFree's.
+        // A manager made apart from the five is not MemFree's to ask.
         const bool bPool = pOwner && (pOwner == g_pMemManager2K || pOwner == g_pMemManager64K ||
                                       pOwner == g_pMemManager256K || pOwner == g_pMemManager2M);
         if (bPool && pOwner->FreeOwned(p))
