@@ -7,7 +7,11 @@
 // lock. The ratios are of medians; where a figure has a goal, it is printed
 // beside it. Prints figures; checks nothing.
 //
-//   mem_bench.exe [REPEATS]
+//   mem_bench.exe [REPEATS [DIVISOR]]
+//
+// DIVISOR divides the number of steps the pools are timed over (not the
+// numbers live), for a build whose locks are so slow that the run would
+// otherwise take an hour.
 #include "memory/Mem.h"
 
 #include "memory/KQstLink.h"
@@ -24,6 +28,7 @@ namespace
 
 volatile unsigned char g_uSink;
 int g_nRepeats = 5;
+int g_nDivisor = 1;
 
 double Now()
 {
@@ -367,7 +372,7 @@ void PrintLockCost()
 // build whose every lock is a kernel call would otherwise run for an hour.
 int PoolSteps(int i, int nPool, int nFloor)
 {
-    return i == POOL || i == POOL_SIZED ? nPool : nFloor;
+    return i == POOL || i == POOL_SIZED ? nPool / g_nDivisor : nFloor;
 }
 
 void PrintPairs()
@@ -484,9 +489,13 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && atoi(argv[1]) > 0)
         g_nRepeats = atoi(argv[1]);
+    if (argc > 2 && atoi(argv[2]) > 0)
+        g_nDivisor = atoi(argv[2]);
     if (!MemInit())
         return 1;
-    printf("Every figure is taken %d times; ratios are of the medians.\n\n", g_nRepeats);
+    printf("Every figure is taken %d times; ratios are of the medians; pool steps divided by "
+           "%d.\n\n",
+           g_nRepeats, g_nDivisor);
     PrintLockCost();
     PrintPairs();
     PrintFill();
