@@ -1,14 +1,23 @@
-// What the pool managers cost against the system heap and the C runtime:
-// small allocate/release pairs, filling and emptying with many allocations
-// live, a random release/allocate pattern, and the placement and release
-// work inside one block without the mutex. Prints figures; checks nothing.
-// Under Wine every mutex wait is a round trip to the wine server, so a run
-// takes a few minutes.
+// What the pool managers cost against the system heap and the C runtime,
+// each figure taken several times in one run and printed as min, median and
+// max beside the same figure for HeapAlloc and malloc: small allocate and
+// release pairs on one thread and on four, filling and emptying with a
+// thousand and with a hundred thousand allocations live, a random release
+// and allocate with as many live, and the work inside one block without the
+// lock. The ratios are of medians; where a figure has a goal, it is printed
+// beside it. Prints figures; checks nothing.
+//
+//   mem_bench.exe [REPEATS [DIVISOR]]
+//
+// DIVISOR divides the number of steps the pools are timed over (not the
+// numbers live), for a build whose locks are so slow that the run would
+// otherwise take an hour.
 #include "memory/Mem.h"
 
 #include "memory/KQstLink.h"
 #include "memory/MemManager.h"
 
+#include <algorithm>
 #include <stdio.h>
 #include <stdlib.h>
 #include <vector>
@@ -18,6 +27,8 @@ namespace
 {
 
 volatile unsigned char g_uSink;
+int g_nRepeats = 5;
+int g_nDivisor = 1;
 
 double Now()
 {
@@ -77,13 +88,73 @@ void RuntimeFree(void* p, DWORD)
     free(p);
 }
 
-const ALLOCATOR ALLOCATORS[] = {
+enum
+{
+    POOL,
+    POOL_SIZED,
+    SYSTEM,
+    RUNTIME,
+    ALLOCATOR_COUNT
+};
+
+const ALLOCATOR ALLOCATORS[ALLOCATOR_COUNT] = {
     {"MemAlloc/MemFree", PoolAlloc, PoolFree},
     {"MemAlloc/MemFreeSized", PoolAlloc, PoolFreeSized},
     {"HeapAlloc/HeapFree", SystemAlloc, SystemFree},
     {"malloc/free", RuntimeAlloc, RuntimeFree},
 };
-const int ALLOCATOR_COUNT = sizeof ALLOCATORS / sizeof ALLOCATORS[0];
+
+// Min, median and max of the repeats of one figure; all 0 when not taken.
+struct SPREAD
+{
+    double dMin, dMedian, dMax;
+};
+
+SPREAD SpreadOf(std::vector<double> ad)
+{
+    if (ad.empty())
+        return SPREAD{0, 0, 0};
+    std::sort(ad.begin(), ad.end());
+    const size_t n = ad.size();
+    const double dMedian = n % 2 ? ad[n / 2] : (ad[n / 2 - 1] + ad[n / 2]) / 2;
+    return SPREAD{ad.front(), dMedian, ad.back()};
+}
+
+template <class F> SPREAD Repeat(F fn)
+{
+    std::vector<double> ad;
+    for (int i = 0; i < g_nRepeats; ++i)
+        ad.push_back(fn());
+    return SpreadOf(ad);
+}
+
+void PrintHeader(const char* pTitle)
+{
+    printf("\n%s (us per operation)\n  %-24s %9s %9s %9s %11s %9s\n", pTitle, "", "min", "median",
+           "max", "/HeapAlloc", "/malloc");
+}
+
+// One row per allocator, the pool's rows against the two floors below them.
+void PrintRows(const SPREAD* as)
+{
+    for (int i = 0; i < ALLOCATOR_COUNT; ++i)
+    {
+        if (as[i].dMedian == 0)
+        {
+            printf("  %-24s %9s\n", ALLOCATORS[i].pName, "-");
+            continue;
+        }
+        printf("  %-24s %9.3f %9.3f %9.3f %10.2fx %8.2fx\n", ALLOCATORS[i].pName, as[i].dMin,
+               as[i].dMedian, as[i].dMax, as[i].dMedian / as[SYSTEM].dMedian,
+               as[i].dMedian / as[RUNTIME].dMedian);
+    }
+}
+
+void PrintGoal(const char* pWhat, double dRatio, double dGoal)
+{
+    printf("  %s: %.2fx (goal at most %.1fx: %s)\n", pWhat, dRatio, dGoal,
+           dRatio <= dGoal ? "met" : "NOT met");
+}
 
 void Touch(void* p)
 {
@@ -102,6 +173,48 @@ double Pairs(const ALLOCATOR& a, DWORD dwSize, int nPairs)
     }
     return watch.Per(nPairs);
 }
+
+// --- Pairs on several threads at once -------------------------------------------
+
+const int PAIR_THREADS = 4;
+
+struct PAIRWORK
+{
+    const ALLOCATOR* pAllocator;
+    DWORD dwSize;
+    int nPairs;
+    HANDLE hStart;
+};
+
+DWORD WINAPI PairThread(void* pArg)
+{
+    const PAIRWORK& w = *static_cast<PAIRWORK*>(pArg);
+    WaitForSingleObject(w.hStart, INFINITE);
+    Pairs(*w.pAllocator, w.dwSize, w.nPairs);
+    return 0;
+}
+
+// Wall time over every pair of every thread: what a pair costs when four
+// threads share the allocator.
+double ThreadedPairs(const ALLOCATOR& a, DWORD dwSize, int nPairs)
+{
+    HANDLE hStart = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    PAIRWORK w = {&a, dwSize, nPairs, hStart};
+    HANDLE ah[PAIR_THREADS];
+    for (HANDLE& h : ah)
+        h = CreateThread(nullptr, 0, PairThread, &w, 0, nullptr);
+    Sleep(20); // every thread waiting at the start
+    CStopwatch watch;
+    SetEvent(hStart);
+    WaitForMultipleObjects(PAIR_THREADS, ah, TRUE, INFINITE);
+    const double d = watch.Per(nPairs * PAIR_THREADS);
+    for (HANDLE h : ah)
+        CloseHandle(h);
+    CloseHandle(hStart);
+    return d;
+}
+
+// --- Many live ------------------------------------------------------------------
 
 // Sizes as the player asks for them: mostly small records and buffers.
 DWORD SizeAt(unsigned i)
@@ -217,109 +330,184 @@ void BlockWork(const char* pName, DWORD dwBlock, DWORD dwMin, DWORD dwMax, int n
     m.Release();
 }
 
-// What one locked step costs by itself: each manager operation waits for and
-// releases its mutex once.
-void PrintLockCost(int nPairs)
+// What one lock step costs by itself, uncontended: a mutex wait and release
+// against a critical section's enter and leave.
+void PrintLockCost()
 {
+    const int nPairs = 5000;
     HANDLE hMutex = CreateMutexA(nullptr, FALSE, nullptr);
-    CStopwatch watch;
-    for (int i = 0; i < nPairs; ++i)
-    {
-        WaitForSingleObject(hMutex, INFINITE);
-        ReleaseMutex(hMutex);
-    }
-    printf("One uncontended mutex wait and release: %.2f us. MemAlloc takes one; MemFree one\n"
-           "per manager asked (1 to 5) and one more; MemFreeSized one.\n",
-           watch.Per(nPairs));
+    const SPREAD sMutex = Repeat(
+        [&]
+        {
+            CStopwatch watch;
+            for (int i = 0; i < nPairs; ++i)
+            {
+                WaitForSingleObject(hMutex, INFINITE);
+                ReleaseMutex(hMutex);
+            }
+            return watch.Per(nPairs);
+        });
     CloseHandle(hMutex);
+    CRITICAL_SECTION cs;
+    InitializeCriticalSection(&cs);
+    const SPREAD sCs = Repeat(
+        [&]
+        {
+            CStopwatch watch;
+            for (int i = 0; i < nPairs * 100; ++i)
+            {
+                EnterCriticalSection(&cs);
+                LeaveCriticalSection(&cs);
+            }
+            return watch.Per(nPairs * 100);
+        });
+    DeleteCriticalSection(&cs);
+    printf("One uncontended lock and unlock (us, min median max):\n"
+           "  mutex wait and release      %9.3f %9.3f %9.3f\n"
+           "  critical section            %9.3f %9.3f %9.3f\n",
+           sMutex.dMin, sMutex.dMedian, sMutex.dMax, sCs.dMin, sCs.dMedian, sCs.dMax);
 }
 
-void PrintHeader(const char* pTitle)
+// The pools' own operations are timed over fewer steps than the floors: a
+// build whose every lock is a kernel call would otherwise run for an hour.
+int PoolSteps(int i, int nPool, int nFloor)
 {
-    printf("\n%s (us per operation)\n%-26s %9s %9s %9s %9s %9s %9s\n", pTitle, "", "MemFree",
-           "FreeSized", "HeapFree", "free", "/HeapFree", "/free");
+    return i == POOL || i == POOL_SIZED ? nPool / g_nDivisor : nFloor;
 }
 
-// Pools through MemFree and MemFreeSized, then HeapAlloc and malloc, and the
-// first against the last two; a figure not taken shows as a dash.
-void PrintRow(const char* pName, const double* ad)
+void PrintPairs()
 {
-    char szSized[16] = "        -";
-    if (ad[1] != 0)
-        sprintf(szSized, "%9.2f", ad[1]);
-    printf("%-26s %9.2f %s %9.3f %9.3f %8.0fx %8.0fx\n", pName, ad[0], szSized, ad[2], ad[3],
-           ad[0] / ad[2], ad[0] / ad[3]);
-}
-
-} // namespace
-
-int main()
-{
-    if (!MemInit())
-        return 1;
-    PrintLockCost(5000);
-
-    PrintHeader("Allocate and release at once");
     const DWORD adwPairSizes[] = {16, 100, 1000, 40000};
     for (DWORD dwSize : adwPairSizes)
     {
-        double ad[ALLOCATOR_COUNT];
-        for (int i = 0; i < ALLOCATOR_COUNT; ++i)
-            ad[i] = Pairs(ALLOCATORS[i], dwSize, i < 2 ? 5000 : 300000);
-        char sz[64];
-        wsprintfA(sz, "%lu-byte pairs", dwSize);
-        PrintRow(sz, ad);
-    }
-
-    PrintHeader("Fill, then release oldest first (sizes 4 to 180 bytes)");
-    for (int nLive : {1000, 100000})
-    {
-        double adAlloc[ALLOCATOR_COUNT], adFree[ALLOCATOR_COUNT];
+        SPREAD as[ALLOCATOR_COUNT];
         for (int i = 0; i < ALLOCATOR_COUNT; ++i)
         {
-            // A hundred thousand sized releases would only take long.
-            if (i == 1 && nLive > 1000)
-            {
-                adAlloc[i] = adFree[i] = 0;
-                continue;
-            }
-            const FILLCOST c = Fill(ALLOCATORS[i], nLive);
-            adAlloc[i] = c.dAlloc;
-            adFree[i] = c.dFree;
+            const int n = PoolSteps(i, 20000, 300000);
+            as[i] = Repeat([&] { return Pairs(ALLOCATORS[i], dwSize, n); });
         }
         char sz[64];
-        wsprintfA(sz, "allocate, %d live", nLive);
-        PrintRow(sz, adAlloc);
-        wsprintfA(sz, "release, %d live", nLive);
-        PrintRow(sz, adFree);
+        wsprintfA(sz, "%lu-byte pairs, one thread", dwSize);
+        PrintHeader(sz);
+        PrintRows(as);
+        if (dwSize == 16)
+            PrintGoal("16-byte pair through MemFree against HeapAlloc",
+                      as[POOL].dMedian / as[SYSTEM].dMedian, 2.0);
     }
+    for (DWORD dwSize : {16u, 100u})
+    {
+        SPREAD as[ALLOCATOR_COUNT];
+        for (int i = 0; i < ALLOCATOR_COUNT; ++i)
+        {
+            const int n = PoolSteps(i, 5000, 100000);
+            as[i] = Repeat([&] { return ThreadedPairs(ALLOCATORS[i], dwSize, n); });
+        }
+        char sz[64];
+        wsprintfA(sz, "%lu-byte pairs, %d threads at once", dwSize, PAIR_THREADS);
+        PrintHeader(sz);
+        PrintRows(as);
+        if (dwSize == 16)
+            PrintGoal("16-byte pair on four threads through MemFree against HeapAlloc",
+                      as[POOL].dMedian / as[SYSTEM].dMedian, 2.0);
+    }
+}
 
-    PrintHeader("Random release and allocate with many live");
+void PrintFill()
+{
+    SPREAD asAlloc[2][ALLOCATOR_COUNT], asFree[2][ALLOCATOR_COUNT];
+    const int anLive[2] = {1000, 100000};
+    for (int k = 0; k < 2; ++k)
+    {
+        for (int i = 0; i < ALLOCATOR_COUNT; ++i)
+        {
+            std::vector<double> adAlloc, adFree;
+            // A hundred thousand sized releases add nothing to what the
+            // thousand show, and take long in a build with kernel locks.
+            for (int r = 0; r < g_nRepeats && !(i == POOL_SIZED && k == 1); ++r)
+            {
+                const FILLCOST c = Fill(ALLOCATORS[i], anLive[k]);
+                adAlloc.push_back(c.dAlloc);
+                adFree.push_back(c.dFree);
+            }
+            asAlloc[k][i] = SpreadOf(adAlloc);
+            asFree[k][i] = SpreadOf(adFree);
+        }
+        char sz[80];
+        wsprintfA(sz, "Allocate %d (sizes 4 to 180 bytes)", anLive[k]);
+        PrintHeader(sz);
+        PrintRows(asAlloc[k]);
+        wsprintfA(sz, "Then release them, oldest first");
+        PrintHeader(sz);
+        PrintRows(asFree[k]);
+    }
+    printf("\n");
+    PrintGoal("allocation with 100000 live against 1000 live, MemAlloc",
+              asAlloc[1][POOL].dMedian / asAlloc[0][POOL].dMedian, 1.5);
+    PrintGoal("release with 100000 live against 1000 live, MemFree",
+              asFree[1][POOL].dMedian / asFree[0][POOL].dMedian, 1.5);
+}
+
+void PrintChurn()
+{
     struct
     {
         int nLive;
         DWORD dwMaxSize;
-        const char* pName;
-    } const churns[] = {
-        {1000, 31, "1000 live, 1-31 bytes"},     {10000, 31, "10000 live, 1-31 bytes"},
-        {1000, 190, "1000 live, 1-190 bytes"},   {10000, 190, "10000 live, 1-190 bytes"},
-        {2000, 4000, "2000 live, 1-4000 bytes"},
-    };
+    } const churns[] = {{1000, 31}, {100000, 31}, {1000, 190}, {100000, 190}, {2000, 4000}};
+    double adPool[sizeof churns / sizeof churns[0]];
+    int k = 0;
     for (const auto& c : churns)
     {
-        double ad[ALLOCATOR_COUNT];
+        SPREAD as[ALLOCATOR_COUNT];
         for (int i = 0; i < ALLOCATOR_COUNT; ++i)
-            ad[i] = Churn(ALLOCATORS[i], c.nLive, i < 2 ? 5000 : 200000, c.dwMaxSize);
-        PrintRow(c.pName, ad);
+        {
+            if (i == POOL_SIZED && c.nLive > 10000)
+            {
+                as[i] = SPREAD{0, 0, 0};
+                continue;
+            }
+            const int n = PoolSteps(i, 20000, 200000);
+            as[i] = Repeat([&] { return Churn(ALLOCATORS[i], c.nLive, n, c.dwMaxSize); });
+        }
+        char sz[80];
+        wsprintfA(sz, "Random release and allocate, %d live, 1 to %lu bytes", c.nLive,
+                  c.dwMaxSize);
+        PrintHeader(sz);
+        PrintRows(as);
+        adPool[k++] = as[POOL].dMedian;
     }
-    printf("Blocks the pools hold afterwards: 2 KB %lu, 64 KB %lu, 256 KB %lu, 2 MB %lu\n",
+    printf("\n");
+    PrintGoal("random release and allocate of 1-31 bytes, 100000 live against 1000",
+              adPool[1] / adPool[0], 1.5);
+    PrintGoal("random release and allocate of 1-190 bytes, 100000 live against 1000",
+              adPool[3] / adPool[2], 1.5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && atoi(argv[1]) > 0)
+        g_nRepeats = atoi(argv[1]);
+    if (argc > 2 && atoi(argv[2]) > 0)
+        g_nDivisor = atoi(argv[2]);
+    if (!MemInit())
+        return 1;
+    printf("Every figure is taken %d times; ratios are of the medians; pool steps divided by "
+           "%d.\n\n",
+           g_nRepeats, g_nDivisor);
+    PrintLockCost();
+    PrintPairs();
+    PrintFill();
+    PrintChurn();
+    printf("\nBlocks the pools hold afterwards: 2 KB %lu, 64 KB %lu, 256 KB %lu, 2 MB %lu\n",
            static_cast<unsigned long>(BlockCount(g_pMemManager2K)),
            static_cast<unsigned long>(BlockCount(g_pMemManager64K)),
            static_cast<unsigned long>(BlockCount(g_pMemManager256K)),
            static_cast<unsigned long>(BlockCount(g_pMemManager2M)));
 
-    printf("\nOne block's own work, without the mutex (us per operation)\n%-34s %6s %9s %9s "
-           "%10s\n",
+    printf("\nOne block's own work, without the lock (us per operation, one run)\n%-34s %6s %9s "
+           "%9s %10s\n",
            "block and request sizes", "live", "in order", "random", "no gap");
     BlockWork("2 KB block, 1-31 bytes", 2048, 1, 31, 20000);
     BlockWork("64 KB block, 32-191 bytes", 65536, 32, 191, 20000);

@@ -1,6 +1,8 @@
 // The memory a playing character holds: starts a player that carries a skin,
 // waits until its window has its size and has played for a while, then
-// prints what the system counts for the process, and ends it.
+// prints what the system counts for the process, and ends it. It also prints
+// how long the player took from its start to a window with its size, which
+// is mostly the skin's reading and parsing.
 //
 //   player_memory.exe PLAYER.exe [MILLISECONDS]
 //
@@ -50,6 +52,14 @@ COMMITTED CountCommitted(HANDLE hProcess)
     return c;
 }
 
+double Now()
+{
+    LARGE_INTEGER f, t;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t);
+    return double(t.QuadPart) / double(f.QuadPart);
+}
+
 HWND WaitForWindow(DWORD dwMs)
 {
     const DWORD dwEnd = GetTickCount() + dwMs;
@@ -61,7 +71,7 @@ HWND WaitForWindow(DWORD dwMs)
             return hWnd;
         if (static_cast<LONG>(GetTickCount() - dwEnd) >= 0)
             return nullptr;
-        Sleep(20);
+        Sleep(1);
     }
 }
 
@@ -86,6 +96,7 @@ int main(int argc, char** argv)
         return 1;
     }
     int nResult = 0;
+    const double dStart = Now();
     if (!WaitForWindow(10000))
     {
         printf("no player window appeared\n");
@@ -93,6 +104,7 @@ int main(int argc, char** argv)
     }
     else
     {
+        printf("%s: window after %.1f ms\n", argv[1], (Now() - dStart) * 1000);
         Sleep(dwPlayMs);
         PROCESS_MEMORY_COUNTERS_EX pmc = {};
         pmc.cb = sizeof pmc;

@@ -1,5 +1,6 @@
 #include "KQstLink.h"
 
+#include "NodeIndex.h"
 #include "util/Alert.h"
 #include "util/LogFile.h"
 
@@ -99,6 +100,7 @@ void KQstLink::Delete(KQstLink* pList)
         return;
     pList->RemoveAll();
     pList->FreeSentinels();
+    pList->DropIndex();
     free(pList);
 }
 
@@ -107,6 +109,7 @@ bool KQstLink::Init()
     dwNodeNum = 0;
     dwMaxNodeNum = 0;
     SetPolicies(0, 0, 0, 0);
+    pIndex = nullptr;
     pLinkNodeBeg = static_cast<LINKNODE*>(calloc(1, sizeof(LINKNODE)));
     pLinkNodeEnd = static_cast<LINKNODE*>(calloc(1, sizeof(LINKNODE)));
     if (!pLinkNodeBeg || !pLinkNodeEnd)
@@ -124,6 +127,25 @@ void KQstLink::SetPolicies(DWORD dwFree, DWORD dwFind, DWORD dwGap, DWORD dwDump
     dwDumpType = dwDump;
 }
 
+bool KQstLink::UseIndex()
+{
+    if (pIndex)
+        return true;
+    pIndex = CNodeIndex::New();
+    for (LINKNODE* pNode = GetFirst(); pNode && pIndex; pNode = GetNext(pNode))
+    {
+        if (static_cast<const MEMNODE*>(pNode->pData)->dwMemNodeSize != 0 && !pIndex->Add(pNode))
+            DropIndex();
+    }
+    return pIndex != nullptr;
+}
+
+void KQstLink::DropIndex()
+{
+    CNodeIndex::Delete(pIndex);
+    pIndex = nullptr;
+}
+
 LINKNODE* KQstLink::Link(void* pData, LINKNODE* pAfter)
 {
     LINKNODE* pNode = static_cast<LINKNODE*>(malloc(sizeof(LINKNODE)));
@@ -139,6 +161,9 @@ LINKNODE* KQstLink::Link(void* pData, LINKNODE* pAfter)
     pAfter->pNext = pNode;
     if (++dwNodeNum > dwMaxNodeNum)
         dwMaxNodeNum = dwNodeNum;
+    // Boundaries have no size: an exact lookup never finds them.
+    if (pIndex && static_cast<const MEMNODE*>(pData)->dwMemNodeSize != 0 && !pIndex->Add(pNode))
+        DropIndex();
     return pNode;
 }
 
@@ -182,6 +207,8 @@ void KQstLink::Remove(LINKNODE* pNode)
 {
     pNode->pPrev->pNext = pNode->pNext;
     pNode->pNext->pPrev = pNode->pPrev;
+    if (pIndex)
+        pIndex->Erase(pNode);
     DestroyData(pNode->pData);
     --dwNodeNum;
     free(pNode);
@@ -243,6 +270,8 @@ LINKNODE* KQstLink::FindForward(const void* p) const
         AssertFailed(LINK_UNIT, FIND_FORWARD_TYPE_LINE, "0");
         return nullptr;
     }
+    if (pIndex && dwFindType == LINK_FIND_EXACT)
+        return pIndex->Find(p);
     for (LINKNODE* pNode = GetFirst(); pNode; pNode = GetNext(pNode))
     {
         if (Matches(pNode->pData, p))
@@ -258,6 +287,8 @@ LINKNODE* KQstLink::FindBackward(const void* p) const
         AssertFailed(LINK_UNIT, FIND_BACKWARD_TYPE_LINE, "0");
         return nullptr;
     }
+    if (pIndex && dwFindType == LINK_FIND_EXACT)
+        return pIndex->Find(p);
     for (LINKNODE* pNode = GetLast(); pNode; pNode = GetPrev(pNode))
     {
         if (Matches(pNode->pData, p))

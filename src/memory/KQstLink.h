@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+class CNodeIndex;
 class KQstLink;
 
 struct LINKNODE
@@ -47,6 +48,10 @@ struct MEMBLOCK
     LINKNODE* apReuseNode[MEMBLOCK_CACHE_SLOTS];
     WORD wReuseNodeNum;
     WORD wFreeNodeNum;
+    // Where the committed part of a VirtualAlloc block ends; null for a
+    // block from the runtime heap, which is usable whole.
+    BYTE* pCommitEnd;
+    DWORD dwOpenNumber; // the block's place among its manager's, oldest 0
 };
 
 // How a removed node's record is destroyed.
@@ -76,6 +81,10 @@ public:
     // False when a sentinel cannot be made. Clears the counts and policies.
     bool Init();
     void SetPolicies(DWORD dwFree, DWORD dwFind, DWORD dwGap, DWORD dwDump);
+    // For a list of MEMNODEs found by LINK_FIND_EXACT: keeps its nodes in an
+    // index from then on, so that lookups take no walk. False, with the list
+    // searched by walking as before, when the index cannot be had.
+    bool UseIndex();
 
     // Both return the new node, or null (after the assertion) when no node
     // can be made.
@@ -113,8 +122,10 @@ public:
     DWORD dwFindType;
     DWORD dwGapType;
     DWORD dwDumpType;
+    CNodeIndex* pIndex; // null: lookups walk the list
 
 private:
+    void DropIndex();
     LINKNODE* Link(void* pData, LINKNODE* pAfter);
     bool Matches(const void* pData, const void* p) const;
     void DumpNodes();

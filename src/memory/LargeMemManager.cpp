@@ -12,19 +12,16 @@ const char* const MEM_MANAGER_UNIT = "memory\\MemManager.cpp";
 const int LARGE_REQUEST_FAILED_LINE = 688;
 } // namespace
 
-CLargeMemManager::CLargeMemManager() : pLargeList(nullptr), hMutex(nullptr) {}
+CLargeMemManager::CLargeMemManager() : pLargeList(nullptr) {}
 
 bool CLargeMemManager::Init()
 {
     pLargeList = KQstLink::New();
-    hMutex = CreateMutexA(nullptr, FALSE, nullptr);
-    if (!pLargeList || !hMutex)
+    if (!pLargeList || !lock.Open())
     {
-        if (hMutex)
-            CloseHandle(hMutex);
+        lock.Close();
         KQstLink::Delete(pLargeList);
         pLargeList = nullptr;
-        hMutex = nullptr;
         return false;
     }
     pLargeList->SetPolicies(LINK_FREE_LARGEBLOCK, LINK_FIND_COMPARE, 0, LINK_DUMP_LARGE);
@@ -33,53 +30,50 @@ bool CLargeMemManager::Init()
 
 void* CLargeMemManager::Alloc(DWORD dwSize, DWORD dwTag)
 {
-    WaitForSingleObject(hMutex, INFINITE);
+    CMemLockHold hold(lock);
     MEMNODE* pMem = static_cast<MEMNODE*>(malloc(sizeof(MEMNODE)));
     void* p = malloc(dwSize);
     if (pMem && p)
     {
         *pMem = MEMNODE{p, dwSize, dwTag};
         if (pLargeList->PushBack(pMem))
-        {
-            ReleaseMutex(hMutex);
             return p;
-        }
     }
     free(p);
     free(pMem);
     AssertFailed(MEM_MANAGER_UNIT, LARGE_REQUEST_FAILED_LINE, "0");
-    ReleaseMutex(hMutex);
     return nullptr;
 }
 
 bool CLargeMemManager::Owns(const void* p)
 {
-    WaitForSingleObject(hMutex, INFINITE);
-    const bool bOwns = pLargeList->FindForward(p) != nullptr;
-    ReleaseMutex(hMutex);
-    return bOwns;
+    CMemLockHold hold(lock);
+    return pLargeList->FindForward(p) != nullptr;
 }
 
 void CLargeMemManager::Free(void* p)
 {
-    WaitForSingleObject(hMutex, INFINITE);
-    if (LINKNODE* pNode = pLargeList->FindForward(p))
+    FreeOwned(p);
+}
+
+bool CLargeMemManager::FreeOwned(void* p)
+{
+    CMemLockHold hold(lock);
+    LINKNODE* pNode = pLargeList->FindForward(p);
+    if (pNode)
         pLargeList->Remove(pNode);
-    ReleaseMutex(hMutex);
+    return pNode != nullptr;
 }
 
 void CLargeMemManager::Dump()
 {
-    WaitForSingleObject(hMutex, INFINITE);
+    CMemLockHold hold(lock);
     pLargeList->Dump();
-    ReleaseMutex(hMutex);
 }
 
 void CLargeMemManager::Release()
 {
     KQstLink::Delete(pLargeList);
     pLargeList = nullptr;
-    if (hMutex)
-        CloseHandle(hMutex);
-    hMutex = nullptr;
+    lock.Close();
 }

@@ -1,7 +1,9 @@
 // The manager of requests of 512 KB and more: one runtime-heap allocation
 // each, recorded in a MEMNODE of its list so that release by address and the
-// usage report find it. Every operation but Release holds its own mutex.
+// usage report find it. Every operation but Release holds its own lock.
 #pragma once
+
+#include "MemLock.h"
 
 #include <windows.h>
 
@@ -20,9 +22,12 @@ public:
     bool Owns(const void* p);
     // Does nothing for an address it does not hold.
     void Free(void* p);
+    // As Free; true when p started one of its allocations. One lock for what
+    // Owns and Free would take two.
+    bool FreeOwned(void* p);
     void Dump();
     void Release();
 
     KQstLink* pLargeList;
-    HANDLE hMutex;
+    CMemLock lock;
 };

@@ -3,6 +3,7 @@
 // runtime heap: they cannot come from themselves.
 #include "Mem.h"
 
+#include "BlockDirectory.h"
 #include "LargeMemManager.h"
 #include "MemManager.h"
 #include "util/Alert.h"
@@ -124,24 +125,26 @@ void* MemAlloc(DWORD dwSize)
     return pPool ? pPool->Alloc(dwSize, dwTag) : g_pLargeMemManager->Alloc(dwSize, dwTag);
 }
 
+// The directory names the pool that may hold p, so one lock is taken where
+// asking each pool in turn took one per pool. At most one pool holds an
+// address, and a pool block never holds a large allocation, so the answer is
+// that of asking the pools from the smallest up and then the large manager.
 void MemFree(void* p)
 {
-    CMemManager* const apPools[] = {g_pMemManager2K, g_pMemManager64K, g_pMemManager256K,
-                                    g_pMemManager2M};
-    for (CMemManager* pPool : apPools)
+    CMemManager* apOwner[2];
+    CBlockDirectory::Owners(p, &apOwner[0], &apOwner[1]);
+    if (apOwner[1] == apOwner[0])
+        apOwner[1] = nullptr;
+    for (CMemManager* pOwner : apOwner)
     {
-        if (pPool->Owns(p))
-        {
-            pPool->Free(p);
+        // A manager made apart from the five is not MemFree's to ask.
+        const bool bPool = pOwner && (pOwner == g_pMemManager2K || pOwner == g_pMemManager64K ||
+                                      pOwner == g_pMemManager256K || pOwner == g_pMemManager2M);
+        if (bPool && pOwner->FreeOwned(p))
             return;
-        }
     }
-    if (g_pLargeMemManager->Owns(p))
-    {
-        g_pLargeMemManager->Free(p);
-        return;
-    }
-    AssertFailed(MEM_UNIT, MEM_FREE_UNOWNED_LINE, "0");
+    if (!g_pLargeMemManager->FreeOwned(p))
+        AssertFailed(MEM_UNIT, MEM_FREE_UNOWNED_LINE, "0");
 }
 
 void MemFreeSized(void* p, DWORD dwSize)

@@ -1,5 +1,6 @@
 #include "MemManager.h"
 
+#include "BlockDirectory.h"
 #include "KQstLink.h"
 #include "util/Alert.h"
 
@@ -21,6 +22,10 @@ const DWORD VIRTUAL_BLOCK_MIN = 65536;
 // A full block is tried again once it holds fewer nodes than this.
 const DWORD REOPEN_NODE_COUNT = 60;
 const WORD CACHE_FULL = MEMBLOCK_CACHE_SLOTS;
+// A VirtualAlloc block is reserved whole and committed in steps of a
+// sixteenth of it, at least 16 KB, as allocations reach further up: a block
+// that is never filled never counts against the system's commit limit.
+const DWORD COMMIT_STEP_MIN = 16384;
 
 MEMNODE* NewMemNode(void* p, DWORD dwSize, DWORD dwTag)
 {
@@ -112,45 +117,103 @@ bool ReturnReused(MEMBLOCK* pBlock, const void* p)
     return false;
 }
 
+DWORD CommitStep(DWORD dwBlockSize)
+{
+    return dwBlockSize / 16 > COMMIT_STEP_MIN ? dwBlockSize / 16 : COMMIT_STEP_MIN;
+}
+
+// Commits a step more of the block at pCommitEnd, as much as pEnd needs;
+// true when the bytes below pEnd are usable. A block from the heap always is.
+bool CommitUpTo(MEMBLOCK* pBlock, const BYTE* pEnd)
+{
+    if (!pBlock->pCommitEnd || pEnd <= pBlock->pCommitEnd)
+        return true;
+    BYTE* const pBase = static_cast<BYTE*>(pBlock->pBlockAddr);
+    const DWORD dwStep = CommitStep(pBlock->dwBlockSize);
+    DWORD dwTo = static_cast<DWORD>(pEnd - pBase + dwStep - 1) / dwStep * dwStep;
+    if (dwTo > pBlock->dwBlockSize)
+        dwTo = pBlock->dwBlockSize;
+    if (!VirtualAlloc(pBlock->pCommitEnd, static_cast<DWORD>(pBase + dwTo - pBlock->pCommitEnd),
+                      MEM_COMMIT, PAGE_READWRITE))
+        return false;
+    pBlock->pCommitEnd = pBase + dwTo;
+    return true;
+}
+
 } // namespace
 
-CMemManager::CMemManager() : pBlockList(nullptr), dwBlockSize(0), hMutex(nullptr) {}
+CMemManager::CMemManager() : pBlockList(nullptr), dwBlockSize(0) {}
 
 bool CMemManager::Init(DWORD dwSize)
 {
-    hMutex = CreateMutexA(nullptr, FALSE, nullptr);
-    if (!hMutex)
+    if (!lock.Open())
         return false;
     dwBlockSize = dwSize;
     pBlockList = KQstLink::New();
-    MEMBLOCK* pBlock = nullptr;
     if (pBlockList)
     {
         pBlockList->SetPolicies(dwSize < VIRTUAL_BLOCK_MIN ? LINK_FREE_HEAPBLOCK
                                                            : LINK_FREE_VIRTUALBLOCK,
                                 LINK_FIND_RANGE, 0, LINK_DUMP_BLOCKS);
-        pBlock = CreateBlock();
+        if (AppendBlock())
+            return true;
     }
-    if (pBlock && pBlockList->PushBack(pBlock))
-        return true;
-    if (pBlock)
-        pBlockList->DestroyData(pBlock);
     KQstLink::Delete(pBlockList);
     pBlockList = nullptr;
-    CloseHandle(hMutex);
-    hMutex = nullptr;
+    lock.Close();
     return false;
+}
+
+MEMBLOCK* CMemManager::AppendBlock()
+{
+    MEMBLOCK* pBlock = CreateBlock();
+    if (!pBlock)
+        return nullptr;
+    LINKNODE* pNode = pBlockList->PushBack(pBlock);
+    if (!pNode)
+    {
+        pBlockList->DestroyData(pBlock);
+        return nullptr;
+    }
+    // Smaller blocks than a directory unit are found by walking the list.
+    const bool bListed = dwBlockSize < BLOCK_DIRECTORY_UNIT || CBlockDirectory::Add(this, pBlock);
+    if (bListed && open.Add(pBlock))
+        return pBlock;
+    if (bListed)
+        CBlockDirectory::Remove(pBlock);
+    pBlockList->Remove(pNode);
+    return nullptr;
+}
+
+void CMemManager::UpdateOpen(const MEMBLOCK* pBlock)
+{
+    open.SetOpen(pBlock,
+                 !pBlock->bFull || pBlock->pNodeList->GetCount() < REOPEN_NODE_COUNT);
+}
+
+MEMBLOCK* CMemManager::FindBlock(const void* p) const
+{
+    if (dwBlockSize >= BLOCK_DIRECTORY_UNIT)
+        return CBlockDirectory::Find(this, p);
+    LINKNODE* pNode = pBlockList->FindBackward(p);
+    return pNode ? static_cast<MEMBLOCK*>(pNode->pData) : nullptr;
 }
 
 MEMBLOCK* CMemManager::CreateBlock()
 {
     const bool bVirtual = dwBlockSize >= VIRTUAL_BLOCK_MIN;
-    // Top down, away from the heap and the modules; committed at once, but a
-    // page costs memory only once it is touched.
-    BYTE* pMem = static_cast<BYTE*>(bVirtual ? VirtualAlloc(nullptr, dwBlockSize,
-                                                            MEM_COMMIT | MEM_RESERVE | MEM_TOP_DOWN,
-                                                            PAGE_READWRITE)
-                                             : malloc(dwBlockSize));
+    // Top down, away from the heap and the modules; reserved whole, its
+    // first step committed at once and the rest as allocations reach it.
+    BYTE* pMem = static_cast<BYTE*>(
+        bVirtual ? VirtualAlloc(nullptr, dwBlockSize, MEM_RESERVE | MEM_TOP_DOWN, PAGE_READWRITE)
+                 : malloc(dwBlockSize));
+    const DWORD dwFirstCommit =
+        CommitStep(dwBlockSize) < dwBlockSize ? CommitStep(dwBlockSize) : dwBlockSize;
+    if (bVirtual && pMem && !VirtualAlloc(pMem, dwFirstCommit, MEM_COMMIT, PAGE_READWRITE))
+    {
+        VirtualFree(pMem, 0, MEM_RELEASE);
+        pMem = nullptr;
+    }
     if (!pMem)
     {
         AssertFailed(MEM_MANAGER_UNIT,
@@ -162,11 +225,14 @@ MEMBLOCK* CMemManager::CreateBlock()
     if (pBlock && pList)
     {
         pList->SetPolicies(LINK_FREE_MEMNODE, LINK_FIND_EXACT, LINK_GAP_SEARCH, LINK_DUMP_NODES);
+        // Without its index the list is only slower to search.
+        pList->UseIndex();
         if (AddBoundary(pList, pMem) && AddBoundary(pList, pMem + dwBlockSize))
         {
             pBlock->pBlockAddr = pMem;
             pBlock->dwBlockSize = dwBlockSize;
             pBlock->pNodeList = pList;
+            pBlock->pCommitEnd = bVirtual ? pMem + dwFirstCommit : nullptr;
             return pBlock;
         }
     }
@@ -185,8 +251,12 @@ LINKNODE* CMemManager::AllocInBlock(MEMBLOCK* pBlock, DWORD dwSize, DWORD dwTag)
     if (!pLower)
         return nullptr;
     const MEMNODE* pLow = NodeMem(pLower);
-    MEMNODE* pMem =
-        NewMemNode(static_cast<BYTE*>(pLow->pMemNodeAddr) + pLow->dwMemNodeSize, dwSize, dwTag);
+    BYTE* const pAt = static_cast<BYTE*>(pLow->pMemNodeAddr) + pLow->dwMemNodeSize;
+    // Only the top gap reaches past the committed part; a system that
+    // cannot commit more leaves the block as full as a missing gap would.
+    if (!CommitUpTo(pBlock, pAt + dwSize))
+        return nullptr;
+    MEMNODE* pMem = NewMemNode(pAt, dwSize, dwTag);
     if (!pMem)
         return nullptr;
     LINKNODE* pNode = pBlock->pNodeList->InsertAfter(pMem, pLower);
@@ -201,18 +271,19 @@ void* CMemManager::Alloc(DWORD dwSize, DWORD dwTag)
     // could never be found again to be released.
     if (dwSize == 0)
         dwSize = 1;
-    WaitForSingleObject(hMutex, INFINITE);
+    CMemLockHold hold(lock);
     void* pResult = nullptr;
     // Newest block first: that is where the free space of a block being
-    // filled lies.
-    for (LINKNODE* pNode = pBlockList->GetLast(); pNode && !pResult;
-         pNode = pBlockList->GetPrev(pNode))
+    // filled lies. Blocks that are not open would be passed untouched.
+    for (DWORD n = open.Before(open.End()); n != COpenBlocks::NONE && !pResult;
+         n = open.Before(n))
     {
-        MEMBLOCK* pBlock = static_cast<MEMBLOCK*>(pNode->pData);
+        MEMBLOCK* pBlock = open.At(n);
         if (pBlock->bFull)
         {
             if (pBlock->pNodeList->GetCount() < REOPEN_NODE_COUNT)
                 pBlock->bFull = 0;
+            UpdateOpen(pBlock);
             continue;
         }
         pResult = TakeFromCache(pBlock, dwSize, dwTag);
@@ -221,17 +292,15 @@ void* CMemManager::Alloc(DWORD dwSize, DWORD dwTag)
             if (LINKNODE* pNew = AllocInBlock(pBlock, dwSize, dwTag))
                 pResult = NodeMem(pNew)->pMemNodeAddr;
             else
+            {
                 pBlock->bFull = 1;
+                UpdateOpen(pBlock);
+            }
         }
     }
     if (!pResult)
     {
-        MEMBLOCK* pBlock = CreateBlock();
-        if (pBlock && !pBlockList->PushBack(pBlock))
-        {
-            pBlockList->DestroyData(pBlock);
-            pBlock = nullptr;
-        }
+        MEMBLOCK* pBlock = AppendBlock();
         if (!pBlock)
             AssertFailed(MEM_MANAGER_UNIT, NO_NEW_BLOCK_LINE, "0");
         else if (LINKNODE* pNew = AllocInBlock(pBlock, dwSize, dwTag))
@@ -239,27 +308,37 @@ void* CMemManager::Alloc(DWORD dwSize, DWORD dwTag)
         else
             AssertFailed(MEM_MANAGER_UNIT, NEW_BLOCK_EMPTY_LINE, "0");
     }
-    ReleaseMutex(hMutex);
     return pResult;
 }
 
 bool CMemManager::Owns(const void* p)
 {
-    WaitForSingleObject(hMutex, INFINITE);
-    const bool bOwns = pBlockList->FindBackward(p) != nullptr;
-    ReleaseMutex(hMutex);
-    return bOwns;
+    CMemLockHold hold(lock);
+    return FindBlock(p) != nullptr;
 }
 
 void CMemManager::Free(void* p)
 {
-    WaitForSingleObject(hMutex, INFINITE);
-    LINKNODE* pNode = pBlockList->FindBackward(p);
-    if (!pNode)
+    CMemLockHold hold(lock);
+    if (MEMBLOCK* pBlock = FindBlock(p))
+        ReleaseInBlock(pBlock, p);
+    else
         AssertFailed(MEM_MANAGER_UNIT, FREE_OUTSIDE_BLOCKS_LINE, "0");
-    else if (!ReturnReused(static_cast<MEMBLOCK*>(pNode->pData), p))
-        FreeInBlock(static_cast<MEMBLOCK*>(pNode->pData), p);
-    ReleaseMutex(hMutex);
+}
+
+bool CMemManager::FreeOwned(void* p)
+{
+    CMemLockHold hold(lock);
+    MEMBLOCK* pBlock = FindBlock(p);
+    if (pBlock)
+        ReleaseInBlock(pBlock, p);
+    return pBlock != nullptr;
+}
+
+void CMemManager::ReleaseInBlock(MEMBLOCK* pBlock, void* p)
+{
+    if (!ReturnReused(pBlock, p))
+        FreeInBlock(pBlock, p);
 }
 
 void CMemManager::FreeInBlock(MEMBLOCK* pBlock, void* p)
@@ -283,35 +362,46 @@ void CMemManager::FreeInBlock(MEMBLOCK* pBlock, void* p)
         return;
     }
     pList->Remove(pNode);
+    UpdateOpen(pBlock);
 }
 
 void CMemManager::Dump()
 {
-    WaitForSingleObject(hMutex, INFINITE);
+    CMemLockHold hold(lock);
     pBlockList->Dump();
-    ReleaseMutex(hMutex);
+    // The report took the cached nodes out of the blocks' lists.
+    for (LINKNODE* pNode = pBlockList->GetFirst(); pNode; pNode = pBlockList->GetNext(pNode))
+        UpdateOpen(static_cast<MEMBLOCK*>(pNode->pData));
 }
 
 void CMemManager::Release()
 {
+    if (pBlockList)
+    {
+        for (LINKNODE* pNode = pBlockList->GetFirst(); pNode; pNode = pBlockList->GetNext(pNode))
+            CBlockDirectory::Remove(static_cast<MEMBLOCK*>(pNode->pData));
+    }
     KQstLink::Delete(pBlockList);
     pBlockList = nullptr;
-    if (hMutex)
-        CloseHandle(hMutex);
-    hMutex = nullptr;
+    open.Free();
+    lock.Close();
 }
 
 void CMemManager::Trim()
 {
-    WaitForSingleObject(hMutex, INFINITE);
+    CMemLockHold hold(lock);
     LINKNODE* pNode = pBlockList->GetFirst();
     while (pNode && pBlockList->GetCount() > 1)
     {
         LINKNODE* pNext = pBlockList->GetNext(pNode);
+        MEMBLOCK* pBlock = static_cast<MEMBLOCK*>(pNode->pData);
         // Two nodes are the block's boundaries: nothing lives in it.
-        if (static_cast<MEMBLOCK*>(pNode->pData)->pNodeList->GetCount() <= 2)
+        if (pBlock->pNodeList->GetCount() <= 2)
+        {
+            CBlockDirectory::Remove(pBlock);
+            open.Remove(pBlock);
             pBlockList->Remove(pNode);
+        }
         pNode = pNext;
     }
-    ReleaseMutex(hMutex);
 }

@@ -6,8 +6,13 @@
 // up to six released allocations per block wait in a free cache for the next
 // request of the same size or smaller.
 //
-// Every operation but Release holds the manager's own mutex.
+// Every operation but Release holds the manager's own lock, once. A release
+// finds its block through the block directory and its node through the
+// block list's index, so neither walks a list.
 #pragma once
+
+#include "MemLock.h"
+#include "OpenBlocks.h"
 
 #include <windows.h>
 
@@ -33,6 +38,10 @@ public:
     // Asserts, releasing nothing, for an address in no block, or one that
     // starts no allocation still in use.
     void Free(void* p);
+    // As Free for an address in one of this manager's blocks; false, with
+    // nothing done and nothing asserted, for any other. One lock for what
+    // Owns and Free would take two.
+    bool FreeOwned(void* p);
     // Writes the usage report of every block to link.log.
     void Dump();
     // Unlocked, at shutdown: every block goes back where it came from.
@@ -49,5 +58,16 @@ public:
 
     KQstLink* pBlockList; // oldest block first
     DWORD dwBlockSize;
-    HANDLE hMutex;
+    CMemLock lock;
+    COpenBlocks open; // the blocks an allocation's walk can stop at
+
+private:
+    // A new block at the end of the list, in the directory; null when any
+    // step fails, with nothing left behind.
+    MEMBLOCK* AppendBlock();
+    // The block that holds p; the caller holds the lock.
+    MEMBLOCK* FindBlock(const void* p) const;
+    void ReleaseInBlock(MEMBLOCK* pBlock, void* p);
+    // Open when not marked full, or when a walk would clear its mark.
+    void UpdateOpen(const MEMBLOCK* pBlock);
 };

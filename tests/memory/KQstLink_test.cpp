@@ -158,6 +158,59 @@ TEST_F(NodeList, GapSearchTakesTheHighestGapThatFits)
     EXPECT_TRUE(TestAlerts::Boxes().empty());
 }
 
+// An indexed list answers every exact lookup as walking it would, through
+// inserts and removals that make its index grow and close its probe runs.
+TEST_F(NodeList, AnIndexedListFindsWhatAWalkFinds)
+{
+    KQstLink* pWalked = KQstLink::New();
+    ASSERT_NE(nullptr, pWalked);
+    pWalked->SetPolicies(LINK_FREE_MEMNODE, LINK_FIND_EXACT, LINK_GAP_SEARCH, LINK_DUMP_NODES);
+    // A node before the index exists is indexed too; boundaries never match.
+    pList->PushBack(Mem(At(0x10000), 0));
+    pWalked->PushBack(Mem(At(0x10000), 0));
+    pList->PushBack(Mem(At(0x10000), 3));
+    pWalked->PushBack(Mem(At(0x10000), 3));
+    ASSERT_TRUE(pList->UseIndex());
+
+    std::vector<LINKNODE*> indexed, walked;
+    indexed.push_back(pList->GetLast());
+    walked.push_back(pWalked->GetLast());
+    unsigned uSeed = 99;
+    auto Next = [&] { return (uSeed = uSeed * 1103515245u + 12345u) >> 8; };
+    for (int step = 0; step < 4000; ++step)
+    {
+        if (!indexed.empty() && Next() % 3 == 0)
+        {
+            const size_t k = Next() % indexed.size();
+            pList->Remove(indexed[k]);
+            pWalked->Remove(walked[k]);
+            indexed.erase(indexed.begin() + long(k));
+            walked.erase(walked.begin() + long(k));
+            continue;
+        }
+        // Addresses close together, as in one block; some used twice over time.
+        BYTE* p = At(0x10000 + (Next() % 3000) * 4);
+        if (pWalked->FindForward(p))
+            continue;
+        const DWORD dwSize = 1 + Next() % 4;
+        indexed.push_back(pList->PushBack(Mem(p, dwSize)));
+        walked.push_back(pWalked->PushBack(Mem(p, dwSize)));
+    }
+    for (UINT_PTR a = 0x10000 - 8; a < 0x10000 + 12008; ++a)
+    {
+        const LINKNODE* pFound = pList->FindBackward(At(a));
+        const LINKNODE* pWalk = pWalked->FindBackward(At(a));
+        ASSERT_EQ(pWalk != nullptr, pFound != nullptr) << "at 0x" << std::hex << a;
+        if (pFound)
+        {
+            EXPECT_EQ(At(a), static_cast<MEMNODE*>(pFound->pData)->pMemNodeAddr);
+        }
+        ASSERT_EQ(pFound, pList->FindForward(At(a)));
+    }
+    KQstLink::Delete(pWalked);
+    EXPECT_TRUE(TestAlerts::Boxes().empty());
+}
+
 TEST_F(NodeList, ReportHasOneLinePerAllocationAndNoneForBoundaries)
 {
     pList->PushBack(Mem(At(0x00ABCDE0), 0));

@@ -7,8 +7,10 @@
 #include "memory/LargeMemManager.h"
 #include "support/TestAlerts.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -315,6 +317,48 @@ TEST_F(Pool, TrimGivesBackEmptyBlocksOldestFirstButKeepsOne)
     EXPECT_TRUE(TestAlerts::Boxes().empty()) << Alerts();
 }
 
+// 1041 blocks: the walk for room passes full blocks across every boundary of
+// the tables that let it skip them, and stops at each reopened one in turn.
+TEST_F(Pool, AmongAThousandFullBlocksTheWalkReopensAndServesTheLowOnesNewestFirst)
+{
+    const DWORD PER_BLOCK = BLOCK / 16;
+    const int BLOCKS = 1040;
+    std::vector<std::vector<BYTE*>> blocks(BLOCKS);
+    for (auto& v : blocks)
+        for (DWORD i = 0; i < PER_BLOCK; ++i)
+            v.push_back(Alloc(16)); // exactly full: the gap search of the next request fails
+    ASSERT_EQ(size_t(BLOCKS), Blocks(m).size());
+    // Six releases wait in the cache, 71 leave the list: 59 nodes are left.
+    const int REOPENED[] = {1030, 1000, 32, 31, 0};
+    for (int b : REOPENED)
+        for (int i = 0; i < 77; ++i)
+            m.Free(blocks[b][i]);
+
+    // The newest block fails, the reopened ones lose their marks on the way
+    // and a new block serves.
+    BYTE* pNew = Alloc(16);
+    const std::vector<MEMBLOCK*> all = Blocks(m);
+    ASSERT_EQ(size_t(BLOCKS + 1), all.size());
+    EXPECT_EQ(Base(all[BLOCKS]), pNew);
+    for (int b = 0; b < BLOCKS; ++b)
+    {
+        const bool bReopened = std::find(std::begin(REOPENED), std::end(REOPENED), b) !=
+                               std::end(REOPENED);
+        EXPECT_EQ(bReopened ? 0 : 1, all[b]->bFull) << "block " << b;
+    }
+    for (DWORD i = 1; i < PER_BLOCK; ++i)
+        Alloc(16);
+
+    // Each reopened block serves its 77 free places, newest first.
+    for (int b : REOPENED)
+    {
+        for (int i = 0; i < 77; ++i)
+            ASSERT_EQ(all[b], BlockOf(m, Alloc(16))) << "block " << b << ", request " << i;
+    }
+    EXPECT_EQ(Base(Blocks(m).at(BLOCKS + 1)), Alloc(16));
+    EXPECT_TRUE(TestAlerts::Boxes().empty()) << Alerts();
+}
+
 // --- Usage report ---------------------------------------------------------------
 
 TEST_F(Pool, ReportOfOneBlockWithA12ByteAllocation)
@@ -365,7 +409,7 @@ TEST(PoolInit, ABlockThatCannotBeHadFailsInit)
     EXPECT_FALSE(m.Init(0xFFFF0000));
     ASSERT_EQ(1u, TestAlerts::Boxes().size());
     EXPECT_EQ("File memory\\MemManager.cpp, line 477 : 0", TestAlerts::Boxes()[0].strText);
-    EXPECT_EQ(nullptr, m.hMutex);
+    EXPECT_FALSE(m.lock.IsOpen());
 }
 
 TEST(PoolBlocks, LargeBlocksComeFromVirtualMemory)
@@ -378,6 +422,44 @@ TEST(PoolBlocks, LargeBlocksComeFromVirtualMemory)
     EXPECT_EQ(static_cast<DWORD>(MEM_COMMIT), mbi.State);
     EXPECT_EQ(static_cast<DWORD>(PAGE_READWRITE), mbi.Protect);
     EXPECT_EQ(LINK_FREE_VIRTUALBLOCK, m.pBlockList->dwFreeType);
+    m.Release();
+}
+
+bool IsCommitted(const void* p)
+{
+    MEMORY_BASIC_INFORMATION mbi = {};
+    return VirtualQuery(p, &mbi, sizeof mbi) && mbi.State == MEM_COMMIT;
+}
+
+// A block counts against the system's commit limit only as far as its
+// allocations have reached, in steps of a sixteenth of it.
+TEST(PoolBlocks, AVirtualBlockIsCommittedAsAllocationsReachFurther)
+{
+    CMemManager m;
+    ASSERT_TRUE(m.Init(262144));
+    BYTE* pBase = Base(Blocks(m).at(0));
+    EXPECT_TRUE(IsCommitted(pBase + 16383));
+    EXPECT_FALSE(IsCommitted(pBase + 16384));
+    EXPECT_FALSE(IsCommitted(pBase + 262143));
+
+    BYTE* p = static_cast<BYTE*>(m.Alloc(30000, 0));
+    ASSERT_EQ(pBase, p);
+    memset(p, 0xA5, 30000);
+    EXPECT_TRUE(IsCommitted(pBase + 32767));
+    EXPECT_FALSE(IsCommitted(pBase + 32768));
+
+    // Handed out again from the free cache: nothing more to commit.
+    m.Free(p);
+    EXPECT_EQ(p, m.Alloc(20000, 0));
+    EXPECT_FALSE(IsCommitted(pBase + 32768));
+
+    // Shrunk to 20000 bytes, it leaves the rest of the block as one gap,
+    // which a request reaching the block's end takes whole.
+    BYTE* pTop = static_cast<BYTE*>(m.Alloc(262144 - 20000, 0));
+    ASSERT_EQ(pBase + 20000, pTop);
+    memset(pTop, 0x5A, 262144 - 20000);
+    EXPECT_TRUE(IsCommitted(pBase + 262143));
+    EXPECT_EQ(1u, Blocks(m).size());
     m.Release();
 }
 
