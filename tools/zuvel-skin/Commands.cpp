@@ -3,6 +3,7 @@
 #include "CharacterView.h"
 #include "Guard.h"
 #include "Image.h"
+#include "Paths.h"
 #include "Sheet.h"
 #include "SkinBuild.h"
 #include "SkinCheck.h"
@@ -35,7 +36,10 @@ const char* const USAGE =
     "  info CHARACTER.exe                what a character holds\n"
     "  preview SKIN_DIR|CHARACTER.exe -o SHEET.png   a contact sheet of its frames\n"
     "\n"
-    "zuvel-skin COMMAND --help tells more about each.\n";
+    "zuvel-skin COMMAND --help tells more about each.\n"
+    "\n"
+    "Exit code: 0 done, 1 the skin or character has errors (or a file cannot be\n"
+    "read or written), 2 the command line is wrong.\n";
 
 const char* const BUILD_HELP =
     "usage: zuvel-skin build SKIN_DIR -o CHARACTER.exe [--player zuvel.exe] [--key RRGGBB]\n"
@@ -68,10 +72,11 @@ const char* const INIT_HELP =
     "of its heights, else it is one frame.\n";
 
 const char* const UNPACK_HELP =
-    "usage: zuvel-skin unpack CHARACTER.exe -o DIR\n"
+    "usage: zuvel-skin unpack CHARACTER.exe -o DIR [--force]\n"
     "\n"
     "Writes the character's main.conf, its menu.conf and one PNG strip per picture,\n"
-    "alpha from the frames' outlines, so that build makes an equivalent character.\n";
+    "alpha from the frames' outlines, so that build makes an equivalent character.\n"
+    "DIR must be new or empty; --force writes over the files of a filled one.\n";
 
 const char* const INFO_HELP =
     "usage: zuvel-skin info CHARACTER.exe\n"
@@ -198,33 +203,37 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     PrintReport(r.report, err, bQuiet);
     if (!r.bWritten)
     {
-        err << "zuvel-skin: " << o.strOut << " not written: ";
+        err << "zuvel-skin: " << Shown(o.strOut) << " not written: ";
         Summary(r.report, err);
         return 1;
     }
     if (r.report.Errors())
     {
-        err << "zuvel-skin: " << o.strOut << " written anyway (--force): the player "
+        err << "zuvel-skin: " << Shown(o.strOut) << " written anyway (--force): the player "
             << (r.view.bStarts ? "starts it" : "would end at once, showing nothing") << "\n";
         return 1;
     }
     if (!bQuiet)
     {
-        out << o.strOut << ": " << r.view.pictures.size() << " picture"
-            << (r.view.pictures.size() == 1 ? "" : "s") << ", " << fs::file_size(o.strOut)
-            << " bytes; ";
+        std::error_code ec;
+        out << Shown(o.strOut) << ": " << r.view.pictures.size() << " picture"
+            << (r.view.pictures.size() == 1 ? "" : "s") << ", "
+            << fs::file_size(PathOf(o.strOut), ec) << " bytes; ";
         Summary(r.report, out);
     }
     return 0;
 }
 
-// A picture name from a file name: letters, digits, - and _ only, so it is
-// a valid entry field, menu caption and file name at once.
+// A picture name from a file name: letters (of any script), digits, - and _
+// only, so it is a valid entry field and file name at once.
 std::string NameFor(const fs::path& p, std::set<std::string>& used)
 {
     std::string base;
-    for (char ch : p.stem().string())
-        base += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' ? ch : '-';
+    for (char ch : Utf8(p.stem()))
+    {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        base += u >= 0x80 || std::isalnum(u) || ch == '-' || ch == '_' ? ch : '-';
+    }
     if (base.empty())
         base = "picture";
     std::string name = base;
@@ -319,8 +328,15 @@ std::string MenuConfText(const std::vector<INITPICTURE>& pics)
         "4=\"Quit\"\n"
         "32=\"Pictures\"\n";
     s += "PicNum=\"" + std::to_string(pics.size()) + "\"\n";
-    for (const INITPICTURE& p : pics)
-        s += p.strName + "=\"" + p.strName + "\"\n";
+    // The player draws captions in the ANSI code page: a name in another
+    // script gets a plain caption.
+    for (std::size_t i = 0; i < pics.size(); ++i)
+    {
+        const std::string& name = pics[i].strName;
+        const bool bAscii = std::all_of(name.begin(), name.end(),
+                                        [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+        s += (bAscii ? name : "Picture " + std::to_string(i + 1)) + "=\"" + name + "\"\n";
+    }
     s += "\n; Nothing after the picture lines is read.\n";
     return s;
 }
@@ -342,11 +358,11 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             return Usage(err, INIT_HELP, "--frames takes a number of frames, 1 or more");
         nFrames = std::stoi(v);
     }
-    const fs::path dir = a.positional[0];
+    const fs::path dir = PathOf(a.positional[0]);
     std::error_code ec;
     if (fs::exists(dir / MAIN_CONF, ec))
     {
-        err << "zuvel-skin: " << (dir / MAIN_CONF).string()
+        err << "zuvel-skin: " << Shown(dir / MAIN_CONF)
             << " exists already: init starts new skin folders only\n";
         return 1;
     }
@@ -356,12 +372,12 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     std::set<std::string> used;
     for (std::size_t i = 1; i < a.positional.size(); ++i)
     {
-        const fs::path src = a.positional[i];
+        const fs::path src = PathOf(a.positional[i]);
         IMAGEFILE image;
         std::string strError;
-        if (!LoadImageFile(src.string(), image, strError))
+        if (!LoadImageFile(a.positional[i], image, strError))
         {
-            err << src.string() << ": error: " << strError << "\n";
+            err << Shown(a.positional[i]) << ": error: " << strError << "\n";
             return 1;
         }
         INITPICTURE p;
@@ -378,14 +394,14 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             const int n = nFrames ? nFrames : (w % h == 0 ? w / h : 1);
             if (w % n != 0)
             {
-                err << src.string() << ": error: is " << w << " pixels wide: not " << n
+                err << Shown(a.positional[i]) << ": error: is " << w << " pixels wide: not " << n
                     << " frames of equal width\n";
                 return 1;
             }
             p.nFrameW = w / n;
             p.nDelay = 150;
         }
-        copies.emplace_back(src, dir / (p.strName + (image.bGif ? ".gif" : ".png")));
+        copies.emplace_back(src, dir / PathOf(p.strName + (image.bGif ? ".gif" : ".png")));
         pics.push_back(p);
     }
 
@@ -395,19 +411,21 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         fs::copy_file(c.first, c.second, fs::copy_options::overwrite_existing, ec);
         if (ec)
         {
-            err << c.second.string() << ": error: cannot be written (" << ec.message() << ")\n";
+            err << Shown(c.second) << ": error: cannot be written: " << ec.message() << "\n";
             return 1;
         }
     }
     const std::string strMain = MainConfText(pics), strMenu = MenuConfText(pics);
-    if (!WriteFileBytes((dir / MAIN_CONF).string(), {strMain.begin(), strMain.end()}) ||
-        !WriteFileBytes((dir / MENU_CONF).string(), {strMenu.begin(), strMenu.end()}))
-    {
-        err << dir.string() << ": error: cannot write main.conf and menu.conf\n";
-        return 1;
-    }
-    out << dir.string() << ": " << pics.size() << " picture" << (pics.size() == 1 ? "" : "s")
-        << ", main.conf and menu.conf written; next: zuvel-skin build " << dir.string()
+    std::string strReason;
+    for (const auto& text : {std::make_pair(MAIN_CONF, &strMain), std::make_pair(MENU_CONF, &strMenu)})
+        if (!WriteFileBytes(Utf8(dir / text.first), {text.second->begin(), text.second->end()},
+                            &strReason))
+        {
+            err << Shown(dir / text.first) << ": error: cannot be written: " << strReason << "\n";
+            return 1;
+        }
+    out << Shown(dir) << ": " << pics.size() << " picture" << (pics.size() == 1 ? "" : "s")
+        << ", main.conf and menu.conf written; next: zuvel-skin build " << Shown(dir)
         << " -o CHARACTER.exe\n";
     return 0;
 }
@@ -421,9 +439,43 @@ RGBAIMAGE StripOf(const PICTUREVIEW& p)
     return strip;
 }
 
+// A character named on the command line: false, with the reason printed,
+// when there is no file to read.
+bool CharacterFileThere(const std::string& strExe, std::ostream& err)
+{
+    std::error_code ec;
+    const fs::path p = PathOf(strExe);
+    if (!fs::exists(p, ec))
+        err << Shown(strExe) << ": error: does not exist\n";
+    else if (fs::is_directory(p, ec))
+        err << Shown(strExe) << ": error: is a folder; give a character file (CHARACTER.exe)\n";
+    else
+        return true;
+    return false;
+}
+
+// A folder with files in it is somebody's work: only --force writes into it.
+bool MayWriteInto(const fs::path& dir, bool bForce, std::ostream& err)
+{
+    std::error_code ec;
+    if (bForce || !fs::exists(dir, ec))
+        return true;
+    if (!fs::is_directory(dir, ec))
+    {
+        err << "zuvel-skin: " << Shown(dir) << " is a file, not a folder\n";
+        return false;
+    }
+    if (fs::directory_iterator(dir, ec) == fs::directory_iterator())
+        return true;
+    err << "zuvel-skin: " << Shown(dir)
+        << " is not empty: unpack writes only into a new or empty folder (--force writes over "
+           "its files)\n";
+    return false;
+}
+
 int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const ARGS a = Parse(args, {"-o"}, {"--help"});
+    const ARGS a = Parse(args, {"-o"}, {"--help", "--force"});
     if (a.flags.count("--help"))
         return out << UNPACK_HELP, 0;
     if (!a.strError.empty())
@@ -431,25 +483,29 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (a.positional.size() != 1 || !a.values.count("-o"))
         return Usage(err, UNPACK_HELP, "unpack takes one character and -o DIR");
     const std::string strExe = a.positional[0];
+    if (!CharacterFileThere(strExe, err))
+        return 1;
+    const fs::path dir = PathOf(a.values.at("-o"));
+    if (!MayWriteInto(dir, a.flags.count("--force") != 0, err))
+        return 1;
     const CHARACTERVIEW view = ReadCharacter(strExe);
     if (!view.bPackage)
     {
-        err << strExe << ": error: " << view.strProblem << "\n";
+        err << Shown(strExe) << ": error: " << view.strProblem << "\n";
         return 1;
     }
-    const fs::path dir = a.values.at("-o");
     std::error_code ec;
     fs::create_directories(dir, ec);
-    bool bOk = WriteFileBytes((dir / MAIN_CONF).string(),
-                              {view.strMainText.begin(), view.strMainText.end()});
+    std::string strReason;
+    std::vector<std::pair<const char*, const std::string*>> texts = {{MAIN_CONF, &view.strMainText}};
     if (view.header.dwMenuConfLen)
-        bOk = bOk && WriteFileBytes((dir / MENU_CONF).string(),
-                                    {view.strMenuText.begin(), view.strMenuText.end()});
-    if (!bOk)
-    {
-        err << dir.string() << ": error: cannot be written\n";
-        return 1;
-    }
+        texts.emplace_back(MENU_CONF, &view.strMenuText);
+    for (const auto& t : texts)
+        if (!WriteFileBytes(Utf8(dir / t.first), {t.second->begin(), t.second->end()}, &strReason))
+        {
+            err << Shown(dir / t.first) << ": error: cannot be written: " << strReason << "\n";
+            return 1;
+        }
 
     std::map<std::string, RGBAIMAGE> written;
     int nResult = 0;
@@ -463,19 +519,19 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
         {
             if (it->second.pixels != strip.pixels || it->second.nWidth != strip.nWidth)
             {
-                err << strExe << ": error: two pictures named \"" << p.strName
+                err << Shown(strExe) << ": error: two pictures named \"" << p.strName
                     << "\" hold different frames; one image file cannot serve both\n";
                 nResult = 1;
             }
             continue;
         }
         std::string strError;
-        const fs::path png = dir / (p.strName + ".png");
+        const fs::path png = dir / PathOf(p.strName + ".png");
         if (p.strName.find_first_of("\\/:*?\"<>|") != std::string::npos ||
-            !WritePng(png.string(), strip, strError))
+            !WritePng(Utf8(png), strip, strError))
         {
-            err << png.string()
-                << ": error: " << (strError.empty() ? "no valid file name" : strError) << "\n";
+            err << Shown(png) << ": error: "
+                << (strError.empty() ? "the picture's name cannot name a file" : strError) << "\n";
             nResult = 1;
             continue;
         }
@@ -483,11 +539,11 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (!view.bStarts)
     {
-        err << strExe << ": error: the player would not start this character: " << view.strProblem
-            << "\n";
+        err << Shown(strExe) << ": error: the player would not start this character: "
+            << view.strProblem << "\n";
         nResult = 1;
     }
-    out << dir.string() << ": main.conf" << (view.header.dwMenuConfLen ? ", menu.conf" : "")
+    out << Shown(dir) << ": main.conf" << (view.header.dwMenuConfLen ? ", menu.conf" : "")
         << " and " << written.size() << " picture" << (written.size() == 1 ? "" : "s") << "\n";
     return nResult;
 }
@@ -508,14 +564,16 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return Usage(err, INFO_HELP, a.strError);
     if (a.positional.size() != 1)
         return Usage(err, INFO_HELP, "info takes one character");
+    if (!CharacterFileThere(a.positional[0], err))
+        return 1;
     const CHARACTERVIEW v = ReadCharacter(a.positional[0]);
     if (!v.bPackage)
     {
-        err << a.positional[0] << ": error: " << v.strProblem << "\n";
+        err << Shown(a.positional[0]) << ": error: " << v.strProblem << "\n";
         return 1;
     }
     const SKINHEADER& h = v.header;
-    out << a.positional[0] << "\n"
+    out << Shown(a.positional[0]) << "\n"
         << "package header at " << Hex(SKIN_PACKAGE_OFFSET) << ":\n"
         << "  main configuration  at " << Hex(h.dwMainConfOffset) << ", " << h.dwMainConfLen
         << " bytes\n"
@@ -569,9 +627,9 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 std::string TempExe()
 {
-    char szDir[MAX_PATH];
-    const DWORD n = GetTempPathA(MAX_PATH, szDir);
-    const std::string dir = n && n < MAX_PATH ? szDir : ".\\";
+    wchar_t szDir[MAX_PATH];
+    const DWORD n = GetTempPathW(MAX_PATH, szDir);
+    const std::string dir = n && n < MAX_PATH ? Utf8(std::wstring(szDir, n)) : ".\\";
     return dir + "zuvel-skin-preview-" + std::to_string(GetCurrentProcessId()) + ".exe";
 }
 
@@ -587,7 +645,7 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CHARACTERVIEW view;
     int nResult = 0;
     std::error_code ec;
-    if (fs::is_directory(a.positional[0], ec))
+    if (fs::is_directory(PathOf(a.positional[0]), ec))
     {
         BUILDOPTIONS o;
         std::string strError;
@@ -597,16 +655,18 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         o.bForce = true;
         const BUILDRESULT r = BuildSkin(o);
         r.report.Print(err);
-        fs::remove(o.strOut, ec);
+        fs::remove(PathOf(o.strOut), ec);
         view = r.view;
         nResult = r.report.Errors() ? 1 : 0;
     }
     else
     {
+        if (!CharacterFileThere(a.positional[0], err))
+            return 1;
         view = ReadCharacter(a.positional[0]);
         if (!view.bPackage)
         {
-            err << a.positional[0] << ": error: " << view.strProblem << "\n";
+            err << Shown(a.positional[0]) << ": error: " << view.strProblem << "\n";
             return 1;
         }
     }
@@ -614,10 +674,10 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const std::string strSheet = a.values.at("-o");
     if (!WritePng(strSheet, DrawContactSheet(view), strError))
     {
-        err << strSheet << ": error: " << strError << "\n";
+        err << Shown(strSheet) << ": error: " << strError << "\n";
         return 1;
     }
-    out << strSheet << ": " << view.pictures.size() << " picture"
+    out << Shown(strSheet) << ": " << view.pictures.size() << " picture"
         << (view.pictures.size() == 1 ? "" : "s") << "\n";
     return nResult;
 }
@@ -626,11 +686,11 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 std::string DefaultPlayer()
 {
-    char sz[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, sz, MAX_PATH);
+    wchar_t sz[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, sz, MAX_PATH);
     if (!n || n >= MAX_PATH)
         return "zuvel.exe";
-    return (fs::path(sz).parent_path() / "zuvel.exe").string();
+    return Utf8(fs::path(std::wstring(sz, n)).parent_path() / "zuvel.exe");
 }
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
