@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -63,6 +64,47 @@ bool FindImage(const std::string& strDir, const SKINPICTURE& pic, fs::path& foun
     return true;
 }
 
+bool Opaque(const RGBAIMAGE& img)
+{
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4)
+        if (img.pixels[i] < 128)
+            return false;
+    return !img.pixels.empty();
+}
+
+std::string Hex6(std::uint32_t rgb)
+{
+    char sz[8];
+    std::snprintf(sz, sizeof sz, "%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return sz;
+}
+
+// Every GIF frame whose delay the player will not keep, by number.
+void CheckGifDelays(const IMAGEFILE& image, const SKINPICTURE& pic, const std::string& strFile,
+                    CReport& report)
+{
+    std::map<int, std::vector<int>> byDelay;
+    for (std::size_t f = 0; f < image.delays.size(); ++f)
+        if (static_cast<unsigned long>(image.delays[f]) != pic.dwFrameDelay)
+            byDelay[image.delays[f]].push_back(int(f));
+    if (byDelay.empty())
+        return;
+    std::string s;
+    for (const auto& d : byDelay)
+    {
+        s += s.empty() ? "" : ", ";
+        s += (d.second.size() == 1 ? "frame " : "frames ");
+        for (std::size_t i = 0; i < d.second.size(); ++i)
+            s += (i ? (i + 1 == d.second.size() ? " and " : ", ") : "") + std::to_string(d.second[i]);
+        s += " " + std::to_string(d.first) + " ms";
+    }
+    report.Warning(strFile, 0,
+                   "the GIF shows " + s + "; the player shows every frame for the entry's " +
+                       std::to_string(pic.dwFrameDelay) + " ms (field 8 of " + pic.strRole +
+                       " \"" + pic.strName + "\" in main.conf, line " +
+                       std::to_string(pic.nLine) + ")");
+}
+
 // The image's size against the picture's frame size; the effect tells
 // whether the player would refuse the strip or cut it wrong.
 void CheckImage(const IMAGEFILE& image, const SKINPICTURE& pic, const std::string& strFile,
@@ -97,17 +139,13 @@ void CheckImage(const IMAGEFILE& image, const SKINPICTURE& pic, const std::strin
                          std::to_string(pic.nHeight) + " high");
 
     if (image.bGif)
-    {
-        for (int d : image.delays)
-            if (static_cast<unsigned long>(d) != pic.dwFrameDelay)
-            {
-                report.Warning(strFile, 0,
-                               "a frame delay of the GIF is " + std::to_string(d) +
-                                   " ms; the player shows every frame for the entry's " +
-                                   std::to_string(pic.dwFrameDelay) + " ms");
-                break;
-            }
-    }
+        CheckGifDelays(image, pic, strFile, report);
+    if (!bKey && Opaque(image.strip))
+        report.Warning(strFile, 0,
+                       "is opaque and no --key is given: the outline of " + pic.strRole + " \"" +
+                           pic.strName + "\" is each frame's whole rectangle, a box on the "
+                           "desktop; give it transparency, or build with --key " +
+                           Hex6(image.strip.Rgb(0, 0)) + " to leave out its corner colour");
 
     const int nFrames = w / pic.nWidth;
     int nEmpty = 0;
@@ -296,23 +334,33 @@ std::string Megabytes(unsigned long long n)
     return std::to_string((n + 1024 * 1024 - 1) / (1024 * 1024)) + " MB";
 }
 
-// What the player holds of one picture once loaded: the decoded strip and
+// What the player holds of one picture once loaded: the decoded strip, and
 // the frames cut from it, each a bitmap of its own.
-unsigned long long LoadedBytes(const SKINPICTURE& pic, const skinkit::SKINENTRY& entry)
+struct LOADEDBYTES
 {
+    unsigned long long strip = 0, frames = 0;
+};
+
+LOADEDBYTES LoadedBytes(const SKINPICTURE& pic, const skinkit::SKINENTRY& entry)
+{
+    LOADEDBYTES b;
     if (entry.picture.size() < 54 || pic.nWidth <= 0 || pic.nHeight <= 0)
-        return 0;
+        return b;
     const unsigned long long w = static_cast<std::uint32_t>(entry.picture[18] |
                                                             (entry.picture[19] << 8) |
                                                             (entry.picture[20] << 16));
     const unsigned bits = entry.picture[28];
     const unsigned long long header = 54 + (bits <= 8 ? 1024 : 0);
     const unsigned long long h = static_cast<unsigned long long>(pic.nHeight);
-    const unsigned long long strip = header + ((w * bits + 31) / 32) * 4 * h;
-    const unsigned long long frames = w / static_cast<unsigned long long>(pic.nWidth);
-    const unsigned long long frame =
-        header + ((static_cast<unsigned long long>(pic.nWidth) * bits + 31) / 32) * 4 * h;
-    return strip + frames * frame;
+    const unsigned long long fw = static_cast<unsigned long long>(pic.nWidth);
+    b.strip = header + ((w * bits + 31) / 32) * 4 * h;
+    // Each frame also takes its region handle, its picture object and its
+    // name (a buffer of 32 bytes and twice the name's length).
+    const unsigned long long perFrame = sizeof(HRGN) + sizeof(CDibImage) + 32 +
+                                        2 * pic.strName.size() + header +
+                                        ((fw * bits + 31) / 32) * 4 * h;
+    b.frames = (w / fw) * perFrame;
+    return b;
 }
 
 // The player's ceilings, checked before anything is written so that the
@@ -327,20 +375,22 @@ void CheckPlayerLimits(const std::vector<SKINPICTURE>& pics, const skinkit::SKIN
         const skinkit::SKINENTRY& entry = pkg.entries[i];
         const std::string strFile = files[i].empty() ? std::string(MAIN_CONF) : files[i];
         const std::string strWho = pic.strRole + " \"" + pic.strName + "\"";
-        const unsigned long long loaded = LoadedBytes(pic, entry);
-        if (entry.picture.size() > MAX_PICTURE_BYTES || loaded > MAX_PICTURE_BYTES)
+        const LOADEDBYTES b = LoadedBytes(pic, entry);
+        const unsigned long long biggest =
+            std::max<unsigned long long>({entry.picture.size(), b.strip, b.frames});
+        if (biggest > MAX_PICTURE_BYTES)
             report.Error(PlayerEffect::Refuses, strFile, 0,
-                         "is too large: " + strWho + " needs " +
-                             Megabytes(std::max<unsigned long long>(entry.picture.size(), loaded)) +
+                         "is too large: " + strWho + " needs " + Megabytes(biggest) +
                              " in the player, which takes at most " +
                              Megabytes(MAX_PICTURE_BYTES) +
-                             " a picture; make the image smaller or split it into pictures");
+                             " for a picture and for its frames; make the image smaller or "
+                             "split it into pictures");
         else if (entry.shape.size() > MAX_SHAPE_BYTES)
             report.Error(PlayerEffect::Refuses, strFile, 0,
                          "has an outline of " + Megabytes(entry.shape.size()) + " (" + strWho +
                              "); the player takes at most " + Megabytes(MAX_SHAPE_BYTES) +
                              ": fewer frames or a simpler outline");
-        total += loaded;
+        total += b.strip + b.frames;
         if (total > MAX_CHARACTER_BYTES)
         {
             report.Error(PlayerEffect::Refuses, strFile, 0,
