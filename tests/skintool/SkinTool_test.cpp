@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -495,6 +497,84 @@ TEST(Init, GifGivesFrameSizeAndDelayAndBuildWorksAtOnce)
     EXPECT_TRUE(r.report.Has("the GIF shows frame 2 300 ms; the player shows every frame for the "
                              "entry's 200 ms"))
         << all.str();
+}
+
+double Luminance(unsigned long cr) // a COLORREF
+{
+    auto channel = [](unsigned v)
+    {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(cr & 0xFF) + 0.7152 * channel((cr >> 8) & 0xFF) +
+           0.0722 * channel((cr >> 16) & 0xFF);
+}
+
+double Contrast(unsigned long a, unsigned long b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// File names give the roles; the walkers pace, handing over to each other;
+// a frame count after the name cuts a strip; the key is applied at once.
+TEST(Init, MakesACharacterThatMovesFromNamedImages)
+{
+    std::string strError;
+    RGBAIMAGE idle = DiscStrip(24, 24, 2);
+    for (std::size_t i = 3; i < idle.pixels.size(); i += 4)
+        if (idle.pixels[i] == 0)
+            idle.Set(int((i / 4) % 48), int((i / 4) / 48), 0xFF00FF, 255);
+    ASSERT_TRUE(zskin::WritePng(TestPath("idle.png"), idle, strError));
+    ASSERT_TRUE(zskin::WritePng(TestPath("dangle.png"), DiscStrip(24, 24, 1), strError));
+    ASSERT_TRUE(zskin::WritePng(TestPath("walk-left.png"), DiscStrip(24, 20, 4), strError));
+    ASSERT_TRUE(zskin::WritePng(TestPath("walk-right.png"), DiscStrip(20, 20, 3), strError));
+    const std::string strDir = TestPath("walker");
+    const TOOLRUN init = RunTool({"init", strDir, TestPath("idle.png"), TestPath("walk-left.png:4"),
+                                  TestPath("dangle.png"), TestPath("walk-right.png"), "--key",
+                                  "FF00FF"});
+    ASSERT_EQ(0, init.nExit) << init.strErr;
+
+    zskin::BUILDOPTIONS o; // no key: the folder carries its transparency
+    o.strSkinDir = strDir;
+    o.strOut = TestPath("walker.exe");
+    o.strPlayer = PlayerExe();
+    const zskin::BUILDRESULT r = zskin::BuildSkin(o);
+    std::ostringstream all;
+    r.report.Print(all);
+    ASSERT_TRUE(r.bWritten) << all.str();
+    EXPECT_EQ(0u, r.report.Items().size()) << all.str();
+    ASSERT_EQ(4u, r.view.pictures.size());
+    const zskin::PICTUREVIEW &main = r.view.pictures[0], &drag = r.view.pictures[1],
+                             &left = r.view.pictures[2], &right = r.view.pictures[3];
+    EXPECT_EQ("idle", main.strName);
+    EXPECT_EQ(0u, main.frames[0].At(0, 0)[3]) << "the key colour is transparent";
+    EXPECT_EQ("drag picture", drag.strRole);
+    EXPECT_EQ("dangle", drag.strName);
+    EXPECT_EQ("walk-left", left.strName);
+    EXPECT_EQ(4u, left.frames.size());
+    EXPECT_NEAR(-2.0, left.dStepX, 1e-6);
+    EXPECT_NEAR(2.0, right.dStepX, 1e-6);
+    EXPECT_GT(left.dwMoveInterval, 0u);
+    EXPECT_EQ(1, left.nNext);
+    EXPECT_EQ(0, right.nNext);
+    EXPECT_GT(left.dwRepeat, 0u);
+
+    std::string strMenu;
+    ASSERT_TRUE(zskin::ReadFileText(strDir + "\\menu.conf", strMenu));
+    unsigned long cr[4] = {};
+    ASSERT_EQ(4, std::sscanf(strMenu.c_str() + strMenu.find("MenuUI=\"") + 8, "%lu,%lu,%lu,%lu",
+                             &cr[0], &cr[1], &cr[2], &cr[3]));
+    EXPECT_GE(Contrast(cr[1], cr[0]), 4.5) << "text on the background";
+    EXPECT_GE(Contrast(cr[1], cr[2]), 4.5) << "text on the chosen item";
+    EXPECT_NE(std::string::npos, strMenu.find("#")) << "the colours as #RRGGBB in a note";
+
+    const TOOLRUN info = RunTool({"info", o.strOut});
+    EXPECT_NE(std::string::npos, info.strOut.find("menu colours: background #")) << info.strOut;
+    EXPECT_NE(std::string::npos,
+              info.strOut.find("walks left (angle 180), 2 pixels every 30 ms, pixel by pixel; "
+                               "after 60 frame steps \"walk-right\" comes"))
+        << info.strOut;
 }
 
 void ExpectSameCharacter(const zskin::CHARACTERVIEW& a, const zskin::CHARACTERVIEW& b)
