@@ -224,10 +224,12 @@ const std::vector<RefusalCase>& RefusalCases()
         {"PictureTooLarge",
          [](SKINFILES& f)
          {
-             f.texts["main.conf"] = Replace(MAIN, "rest,,,,,32,32,", "rest,,,,,1,1,");
-             RGBAIMAGE strip(60000, 1);
-             for (int x = 0; x < strip.nWidth; ++x)
-                 strip.Set(x, 0, 0xFF0000, 255);
+             // One frame of 4800 x 4800 in true colour: 69 MB once decoded.
+             f.texts["main.conf"] = Replace(MAIN, "rest,,,,,32,32,", "rest,,,,,4800,4800,");
+             RGBAIMAGE strip(4800, 4800);
+             for (int y = 0; y < strip.nHeight; ++y)
+                 for (int x = 0; x < strip.nWidth; ++x)
+                     strip.Set(x, y, std::uint32_t(x * 3 + y * 4096) & 0xFFFFFF, 255);
              f.images["rest.png"] = strip;
          },
          "rest.png", 0, "is too large: list picture 1 \"rest\" needs", PlayerEffect::Refuses},

@@ -223,14 +223,12 @@ void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter&
 
     if (!view.bParsed)
         view.strProblem = "the player cannot parse its main configuration";
-    else if (!bLoaded && view.strProblem.empty())
+    else if (!bLoaded)
     {
+        // A refused entry table says more than the picture it left without data.
         for (const PICTUREVIEW& v : view.pictures)
-            if (!v.bLoaded)
-            {
+            if (!v.bLoaded && view.strProblem.empty())
                 view.strProblem = WhyNotLoaded(wnd, v);
-                break;
-            }
     }
     else
     {

@@ -350,7 +350,10 @@ LOADEDBYTES LoadedBytes(const SKINPICTURE& pic, const skinkit::SKINENTRY& entry)
                                                             (entry.picture[19] << 8) |
                                                             (entry.picture[20] << 16));
     const unsigned bits = entry.picture[28];
-    const unsigned long long header = 54 + (bits <= 8 ? 1024 : 0);
+    // Headers and colour table, as the picture's file header counts them.
+    const unsigned long long header = static_cast<std::uint32_t>(
+        entry.picture[10] | (entry.picture[11] << 8) | (entry.picture[12] << 16) |
+        (static_cast<std::uint32_t>(entry.picture[13]) << 24));
     const unsigned long long h = static_cast<unsigned long long>(pic.nHeight);
     const unsigned long long fw = static_cast<unsigned long long>(pic.nWidth);
     b.strip = header + ((w * bits + 31) / 32) * 4 * h;
