@@ -19,7 +19,16 @@ character="$build/demo/zuvel-demo.exe"
 "$build/zuvel-skin" build "$here/../skins/demo" -o "$character" || exit 1
 
 if [ "$headless" = 0 ]; then
-    echo "demo: playing on $DISPLAY; right-click the character for its menu, double-click ends it"
+    # A menu with an end item (4) ends the character; only without one does
+    # a double-click.
+    menu="$here/../skins/demo/menu.conf"
+    quit=$(sed -n 's/^4="\(.*\)"\r*$/\1/p' "$menu" | head -1)
+    if [ -n "$quit" ]; then
+        how="right-click it and choose \"$quit\" to end it"
+    else
+        how="double-click it to end it"
+    fi
+    echo "demo: playing on $DISPLAY; right-click the character for its menu, $how"
     "$here/wine-run.sh" --timeout 86400 "$character"
     rc=$?
 else

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine for the tests and the demo.
 #
-#   wine-run.sh [--timeout SECONDS] PROGRAM.exe [ARGS...]
+#   wine-run.sh [--timeout SECONDS] [--console] PROGRAM.exe [ARGS...]
 #
 # - uses a private 32-bit prefix in $ZUVEL_WINEPREFIX (default: build/wineprefix
 #   next to this script), made once with wineboot and reused after;
 # - runs on $DISPLAY when set, otherwise on a private Xvfb started here and
 #   stopped afterwards;
+# - with --console, for console programs such as the skin tool: no display at
+#   all (no X driver, no Xvfb), a prefix of their own ($WINEPREFIX-console)
+#   whose Wine server stays up for two minutes after a run, so calls in a row
+#   start at once and print nothing of Wine's;
 # - kills the program after the timeout (default 60 s) and exits 124 then;
 # - otherwise exits with the program's own exit code.
 set -u
@@ -17,7 +21,12 @@ if [ "${1:-}" = "--timeout" ]; then
     timeout_s=$2
     shift 2
 fi
-[ $# -ge 1 ] || { echo "usage: $0 [--timeout S] PROGRAM [ARGS...]" >&2; exit 2; }
+console=0
+if [ "${1:-}" = "--console" ]; then
+    console=1
+    shift
+fi
+[ $# -ge 1 ] || { echo "usage: $0 [--timeout S] [--console] PROGRAM [ARGS...]" >&2; exit 2; }
 
 export WINEPREFIX=${ZUVEL_WINEPREFIX:-$here/../build/wineprefix}
 export WINEARCH=win32
@@ -26,6 +35,15 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 . "$here/xvfb.sh"
+
+if [ "$console" = 1 ]; then
+    # A prefix of its own: Wine's desktop process takes the display driver
+    # of the first program of a prefix for all that follow, and a windowed
+    # program after a console one would get none.
+    export WINEPREFIX=$WINEPREFIX-console
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winex11.drv=d"
+    unset DISPLAY
+fi
 
 # Without a display, runs that overlap share one private Xvfb: Wine's desktop
 # process is shared by every program of the prefix, and it dies with the
@@ -67,7 +85,7 @@ acquire_display() {
     trap release_display EXIT
 }
 
-[ -n "${DISPLAY:-}" ] || acquire_display
+[ "$console" = 1 ] || [ -n "${DISPLAY:-}" ] || acquire_display
 
 # Make the prefix once. Several tests may start at the same moment: the lock
 # lets the first one build it while the others wait.
@@ -86,8 +104,18 @@ mkdir -p "$WINEPREFIX"
         # make every DestroyWindow wait two seconds for one to answer.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
         touch "$WINEPREFIX/.zuvel-prefix-2"
+        # The server those calls started goes, so the next may start one
+        # that stays.
+        wineserver -w
     fi
 ) 9>"$WINEPREFIX.lock"
+
+# A console program's server stays up between calls. Its helper processes
+# start with the first program and live as long as the server: started here
+# with nothing open, they never hold a caller's output pipe.
+if [ "$console" = 1 ] && wineserver -p120 </dev/null >/dev/null 2>&1; then
+    wine cmd /c exit 0 </dev/null >/dev/null 2>&1
+fi
 
 # Stopping this script stops the program too, so nothing is left running
 # behind a caller that gave up on it.

@@ -124,7 +124,12 @@ std::vector<CorpusCase> Corpus()
                     image.second.Set(x, y, 0xFF00FF, 255);
     corpus.push_back(key);
     for (const RefusalCase& c : RefusalCases())
+    {
+        // Its 69 MB picture takes seconds to pack: the build table has it.
+        if (std::string(c.pName) == "PictureTooLarge")
+            continue;
         add(std::string("bad-") + c.pName, c.change);
+    }
     return corpus;
 }
 

@@ -141,6 +141,7 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 
 const std::vector<RefusalCase>& RefusalCases()
 {
+    using zskin::RGBAIMAGE;
     using zskin::PlayerEffect;
     static const std::vector<RefusalCase> cases = {
         {"MissingTop",
@@ -213,7 +214,35 @@ const std::vector<RefusalCase>& RefusalCases()
         {"MenuNamesNoPicture",
          [](SKINFILES& f)
          { f.texts["menu.conf"] = Replace(MENU, "Resting=\"rest\"", "Sleeping=\"sleep\""); },
-         "menu.conf", 10, "name no picture", PlayerEffect::Wrong},
+         "menu.conf", 10, "names \"sleep\", which is no picture of main.conf (it has stand, walk, rest)",
+         PlayerEffect::Wrong},
+        {"MissingClosingQuote",
+         [](SKINFILES& f)
+         { f.texts["main.conf"] = Replace(MAIN, "0,180\"\n", "0,180\n"); },
+         "main.conf", 7, "no closing double quote on its line: the player reads on to the next "
+         "double quote, on line 8", PlayerEffect::Refuses},
+        {"PictureTooLarge",
+         [](SKINFILES& f)
+         {
+             // One frame of 4800 x 4800 in true colour: 69 MB once decoded.
+             f.texts["main.conf"] = Replace(MAIN, "rest,,,,,32,32,", "rest,,,,,4800,4800,");
+             RGBAIMAGE strip(4800, 4800);
+             for (int y = 0; y < strip.nHeight; ++y)
+                 for (int x = 0; x < strip.nWidth; ++x)
+                     strip.Set(x, y, std::uint32_t(x * 3 + y * 4096) & 0xFFFFFF, 255);
+             f.images["rest.png"] = strip;
+         },
+         "rest.png", 0, "is too large: list picture 1 \"rest\" needs", PlayerEffect::Refuses},
+        {"VersionKeyMisspelt",
+         [](SKINFILES& f) { f.texts["menu.conf"] = Replace(MENU, "Ver=", "Version="); },
+         "menu.conf", 1, "\"Version=\" is no key: the key is \"Ver=\"", PlayerEffect::Wrong},
+        {"NoteBeforeVer",
+         [](SKINFILES& f) { f.texts["menu.conf"] = "; Ver=1 is the format\n" + std::string(MENU); },
+         "menu.conf", 1, "the player takes the \"Ver=\" in \"; Ver=1 is the format\"",
+         PlayerEffect::Wrong},
+        {"KeyInsideAWord",
+         [](SKINFILES& f) { f.texts["menu.conf"] = "Hover=\"x\"\n" + std::string(MENU); },
+         "menu.conf", 1, "the player takes the \"ver=\" in \"Hover=", PlayerEffect::Wrong},
     };
     return cases;
 }

@@ -6,6 +6,7 @@
 
 #include "CharacterView.h"
 #include "Guard.h"
+#include "Paths.h"
 #include "SkinBuild.h"
 
 #include "DibImage.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -292,11 +295,170 @@ const WarningCase WARNING_CASES[] = {
     {"MainWithoutPosition",
      [](SKINFILES& f) { f.texts["main.conf"] = Replace(MAIN, ",,,100,100,", ",,,,,"); }, 5,
      "top-left corner"},
+    {"UnknownKeyNamesTheNearest",
+     [](SKINFILES& f) { f.texts["main.conf"] = std::string(MAIN) + "PicCapp=\"stand\"\n"; }, 9,
+     "\"PicCapp=\": no such key; the player ignores it; did you mean \"PicCap=\"?"},
+    {"NegativeXDropsY",
+     [](SKINFILES& f) { f.texts["main.conf"] = Replace(MAIN, ",,,100,100,", ",,,-5,100,"); }, 5,
+     "x is -5: the player places a picture only where x and y are both 0 or more, so it drops y "
+     "(100) too, and the character starts in the top-left corner of the screen, at 0, 0"},
+    {"OutsideASmallScreen",
+     [](SKINFILES& f) { f.texts["main.conf"] = Replace(MAIN, ",,,100,100,", ",,,1100,100,"); }, 5,
+     "wholly outside a 1024x768 screen"},
+    {"LargerThanScreens",
+     [](SKINFILES& f)
+     {
+         f.texts["main.conf"] = Replace(MAIN, ",,,100,100,32,32,", ",,,100,100,2000,32,");
+         f.images["stand.png"] = DiscStrip(2000, 32, 2);
+     },
+     5, "frames of 2000x32 are larger than a 1920x1080 screen"},
+    {"QuoteInCaption",
+     [](SKINFILES& f) { f.texts["menu.conf"] = Replace(MENU, "1=\"Stop\"", "1=\"Say \"hi\"\""); }, 3,
+     "the caption ends at its second double quote: the menu shows \"Say \""},
+    {"ItemNoCommandAnswers",
+     [](SKINFILES& f) { f.texts["menu.conf"] = Replace(MENU, "2=\"Walk\"", "7=\"Walk\""); }, 4,
+     "item 7 does nothing: the player answers items 1 to 4 and 32 only"},
+    {"OpaqueWithoutKey",
+     [](SKINFILES& f)
+     {
+         RGBAIMAGE strip(32, 32);
+         for (int y = 0; y < 32; ++y)
+             for (int x = 0; x < 32; ++x)
+                 strip.Set(x, y, 0xFFFFFF, 255);
+         f.images["rest.png"] = strip;
+     },
+     0, "is opaque and no --key is given: the outline of list picture 1 \"rest\" is each frame's "
+        "whole rectangle"},
+    {"PicNumCountedAfterANote",
+     [](SKINFILES& f)
+     {
+         f.texts["main.conf"] =
+             Replace(MAIN, "PicNum=\"2\"\n", "; the list\nPicNum=\"3\"\n");
+     },
+     7, "the list ends after 2 pictures"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BuildWarns, testing::ValuesIn(WARNING_CASES),
                          [](const testing::TestParamInfo<WarningCase>& i)
                          { return std::string(i.param.pName); });
 
+// The keys the main configuration is growing are known: no warning.
+TEST(Build, NewMainKeysAreKnown)
+{
+    SKINFILES files;
+    files.texts["main.conf"] = std::string(MAIN) +
+                               "Floor=\"700\"\nPicFall=\"rest\"\nGravity=\"2\"\nChase=\"1\"\n";
+    const zskin::BUILDRESULT r = Build("new-keys", files);
+    std::ostringstream all;
+    r.report.Print(all);
+    EXPECT_EQ(0u, r.report.Items().size()) << all.str();
+}
+
+bool Exists(const std::string& strUtf8)
+{
+    return GetFileAttributesW(zskin::PathOf(strUtf8).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Nothing is left where the character would go, not even the file the
+// build wrote to be checked, and an earlier character there stays as it was.
+TEST(Build, AFailedBuildLeavesNoFile)
+{
+    SKINFILES files;
+    for (const RefusalCase& c : RefusalCases())
+        if (std::string(c.pName) == "PictureTooLarge")
+            c.change(files);
+    const std::string strDir = MakeSkinDir("fails", files.texts, files.images);
+    const std::string strOut = TestPath("fails-out\\fails.exe");
+    const TOOLRUN run = RunTool({"build", strDir, "-o", strOut, "--player", PlayerExe()});
+    EXPECT_EQ(1, run.nExit);
+    EXPECT_EQ(std::string::npos, run.strErr.find("written anyway")) << run.strErr;
+    EXPECT_NE(std::string::npos, run.strErr.find("rest.png: error: is too large")) << run.strErr;
+    EXPECT_FALSE(Exists(strOut));
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(zskin::PathOf(TestPath("fails-out\\*.tmp")).c_str(), &fd);
+    EXPECT_EQ(INVALID_HANDLE_VALUE, h) << "a temporary file was left";
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+
+    // An earlier character at the place is not touched by a failed build.
+    CreateDirectoryA(TestPath("fails-out").c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(strOut, std::string("earlier")));
+    EXPECT_EQ(1, RunTool({"build", strDir, "-o", strOut, "--player", PlayerExe()}).nExit);
+    const std::vector<unsigned char> kept = ReadWholeFile(strOut);
+    EXPECT_EQ("earlier", std::string(kept.begin(), kept.end()));
+}
+
+// Folders and images named in Japanese and German, through the command line
+// as the author typed them.
+TEST(Paths, InitBuildAndUnpackOutsideAscii)
+{
+    const std::string strImage = TestPath("lauf-\xC3\xB6.png"); // lauf-ö.png
+    std::string strError;
+    ASSERT_TRUE(zskin::WritePng(strImage, DiscStrip(24, 24, 3), strError)) << strError;
+    // キャラ (character) and 歩く (walk)
+    const std::string strDir = TestPath("\xE3\x82\xAD\xE3\x83\xA3\xE3\x83\xA9");
+    const std::string strWalk = TestPath("\xE6\xAD\xA9\xE3\x81\x8F.png");
+    ASSERT_TRUE(zskin::WritePng(strWalk, DiscStrip(24, 24, 2), strError)) << strError;
+    const TOOLRUN init = RunTool({"init", strDir, strImage, strWalk});
+    ASSERT_EQ(0, init.nExit) << init.strErr;
+    EXPECT_TRUE(Exists(strDir + "\\lauf-\xC3\xB6.png"));
+    EXPECT_TRUE(Exists(strDir + "\\\xE6\xAD\xA9\xE3\x81\x8F.png"));
+
+    const std::string strExe = TestPath("kr\xC3\xB6te.exe"); // kröte.exe
+    const TOOLRUN build = RunTool({"build", strDir, "-o", strExe, "--player", PlayerExe()});
+    ASSERT_EQ(0, build.nExit) << build.strErr;
+    EXPECT_NE(std::string::npos, build.strOut.find("kr\xC3\xB6te.exe: 2 pictures")) << build.strOut;
+    const TOOLRUN info = RunTool({"info", strExe});
+    EXPECT_EQ(0, info.nExit) << info.strErr;
+
+    const std::string strBack = TestPath("\xE6\x88\xBB\xE3\x81\x99"); // 戻す
+    const TOOLRUN unpack = RunTool({"unpack", strExe, "-o", strBack});
+    ASSERT_EQ(0, unpack.nExit) << unpack.strErr;
+    EXPECT_TRUE(Exists(strBack + "\\main.conf"));
+    EXPECT_TRUE(Exists(strBack + "\\lauf-\xC3\xB6.png"));
+}
+
+TEST(Unpack, RefusesAFilledFolderUnlessForced)
+{
+    const std::string strExe = TestPath("filled.exe");
+    ASSERT_EQ(0, RunTool({"build", MakeSkinDir("filled", SKINFILES().texts, SKINFILES().images),
+                          "-o", strExe, "--player", PlayerExe()})
+                     .nExit);
+    const std::string strDir = TestPath("filled-out");
+    CreateDirectoryA(strDir.c_str(), nullptr);
+    ASSERT_TRUE(WriteWholeFile(strDir + "\\main.conf", std::string("mine")));
+    const TOOLRUN refused = RunTool({"unpack", strExe, "-o", strDir});
+    EXPECT_EQ(1, refused.nExit);
+    EXPECT_NE(std::string::npos, refused.strErr.find("is not empty")) << refused.strErr;
+    const std::vector<unsigned char> kept = ReadWholeFile(strDir + "\\main.conf");
+    EXPECT_EQ("mine", std::string(kept.begin(), kept.end()));
+    EXPECT_EQ(0, RunTool({"unpack", strExe, "-o", strDir, "--force"}).nExit);
+    const std::vector<unsigned char> now = ReadWholeFile(strDir + "\\main.conf");
+    EXPECT_EQ(std::string(MAIN), std::string(now.begin(), now.end()));
+}
+
+TEST(Messages, MissingFilesAndUnreadableImagesSayWhat)
+{
+    const TOOLRUN info = RunTool({"info", TestPath("no-such.exe")});
+    EXPECT_EQ(1, info.nExit);
+    EXPECT_NE(std::string::npos, info.strErr.find("no-such.exe: error: does not exist"))
+        << info.strErr;
+    const TOOLRUN build = RunTool({"build", TestPath("no-such-skin"), "-o", TestPath("x.exe")});
+    EXPECT_EQ(1, build.nExit);
+    EXPECT_NE(std::string::npos, build.strErr.find("does not exist: give the skin folder"))
+        << build.strErr;
+
+    SKINFILES files;
+    files.images.erase("rest.png");
+    const std::string strDir = MakeSkinDir("unreadable", files.texts, files.images);
+    ASSERT_TRUE(WriteWholeFile(strDir + "\\rest.png", std::string("not a picture")));
+    const zskin::BUILDRESULT r = zskin::BuildSkin(
+        zskin::BUILDOPTIONS{strDir, TestPath("unreadable.exe"), PlayerExe(), false, 0, false, nullptr});
+    std::ostringstream all;
+    r.report.Print(all);
+    EXPECT_EQ(std::string::npos, all.str().find("()")) << all.str();
+    EXPECT_NE(std::string::npos, all.str().find("rest.png: error: is no readable PNG or GIF"))
+        << all.str();
+}
 // --- init, GIF input, unpack ---------------------------------------------------
 
 TEST(Init, GifGivesFrameSizeAndDelayAndBuildWorksAtOnce)
@@ -333,7 +495,87 @@ TEST(Init, GifGivesFrameSizeAndDelayAndBuildWorksAtOnce)
     EXPECT_EQ(0u, gif.frames[1].At(0, 0)[3]);
     EXPECT_EQ(0x00FF00u, gif.frames[1].Rgb(12, 8));
     EXPECT_EQ(255u, gif.frames[1].At(12, 8)[3]);
-    EXPECT_TRUE(r.report.Has("a frame delay of the GIF is 300 ms")) << all.str();
+    EXPECT_TRUE(r.report.Has("the GIF shows frame 2 300 ms; the player shows every frame for the "
+                             "entry's 200 ms"))
+        << all.str();
+}
+
+double Luminance(unsigned long cr) // a COLORREF
+{
+    auto channel = [](unsigned v)
+    {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(cr & 0xFF) + 0.7152 * channel((cr >> 8) & 0xFF) +
+           0.0722 * channel((cr >> 16) & 0xFF);
+}
+
+double Contrast(unsigned long a, unsigned long b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// File names give the roles; the walkers pace, handing over to each other;
+// a frame count after the name cuts a strip; the key is applied at once.
+TEST(Init, MakesACharacterThatMovesFromNamedImages)
+{
+    std::string strError;
+    RGBAIMAGE idle = DiscStrip(24, 24, 2);
+    for (std::size_t i = 3; i < idle.pixels.size(); i += 4)
+        if (idle.pixels[i] == 0)
+            idle.Set(int((i / 4) % 48), int((i / 4) / 48), 0xFF00FF, 255);
+    ASSERT_TRUE(zskin::WritePng(TestPath("idle.png"), idle, strError));
+    ASSERT_TRUE(zskin::WritePng(TestPath("dangle.png"), DiscStrip(24, 24, 1), strError));
+    ASSERT_TRUE(zskin::WritePng(TestPath("walk-left.png"), DiscStrip(24, 20, 4), strError));
+    ASSERT_TRUE(zskin::WritePng(TestPath("walk-right.png"), DiscStrip(20, 20, 3), strError));
+    const std::string strDir = TestPath("walker");
+    const TOOLRUN init = RunTool({"init", strDir, TestPath("idle.png"), TestPath("walk-left.png:4"),
+                                  TestPath("dangle.png"), TestPath("walk-right.png"), "--key",
+                                  "FF00FF"});
+    ASSERT_EQ(0, init.nExit) << init.strErr;
+
+    zskin::BUILDOPTIONS o; // no key: the folder carries its transparency
+    o.strSkinDir = strDir;
+    o.strOut = TestPath("walker.exe");
+    o.strPlayer = PlayerExe();
+    const zskin::BUILDRESULT r = zskin::BuildSkin(o);
+    std::ostringstream all;
+    r.report.Print(all);
+    ASSERT_TRUE(r.bWritten) << all.str();
+    EXPECT_EQ(0u, r.report.Items().size()) << all.str();
+    ASSERT_EQ(4u, r.view.pictures.size());
+    const zskin::PICTUREVIEW &main = r.view.pictures[0], &drag = r.view.pictures[1],
+                             &left = r.view.pictures[2], &right = r.view.pictures[3];
+    EXPECT_EQ("idle", main.strName);
+    EXPECT_EQ(0u, main.frames[0].At(0, 0)[3]) << "the key colour is transparent";
+    EXPECT_EQ("drag picture", drag.strRole);
+    EXPECT_EQ("dangle", drag.strName);
+    EXPECT_EQ("walk-left", left.strName);
+    EXPECT_EQ(4u, left.frames.size());
+    EXPECT_NEAR(-2.0, left.dStepX, 1e-6);
+    EXPECT_NEAR(2.0, right.dStepX, 1e-6);
+    EXPECT_GT(left.dwMoveInterval, 0u);
+    EXPECT_EQ(1, left.nNext);
+    EXPECT_EQ(0, right.nNext);
+    EXPECT_GT(left.dwRepeat, 0u);
+
+    std::string strMenu;
+    ASSERT_TRUE(zskin::ReadFileText(strDir + "\\menu.conf", strMenu));
+    unsigned long cr[4] = {};
+    ASSERT_EQ(4, std::sscanf(strMenu.c_str() + strMenu.find("MenuUI=\"") + 8, "%lu,%lu,%lu,%lu",
+                             &cr[0], &cr[1], &cr[2], &cr[3]));
+    EXPECT_GE(Contrast(cr[1], cr[0]), 4.5) << "text on the background";
+    EXPECT_GE(Contrast(cr[1], cr[2]), 4.5) << "text on the chosen item";
+    EXPECT_NE(std::string::npos, strMenu.find("#")) << "the colours as #RRGGBB in a note";
+
+    const TOOLRUN info = RunTool({"info", o.strOut});
+    EXPECT_NE(std::string::npos, info.strOut.find("menu colours: background #")) << info.strOut;
+    EXPECT_NE(std::string::npos,
+              info.strOut.find("walks left (angle 180), 2 pixels every 30 ms, pixel by pixel; "
+                               "after 60 frame steps \"walk-right\" comes"))
+        << info.strOut;
 }
 
 void ExpectSameCharacter(const zskin::CHARACTERVIEW& a, const zskin::CHARACTERVIEW& b)

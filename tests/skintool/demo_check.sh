@@ -38,6 +38,15 @@ fi
 [ $? = 1 ] || fail "a missing skin folder did not give exit code 1"
 [ -e "$out/none.exe" ] && fail "a refused skin was written"
 "$tool" --help | grep -q "build SKIN_DIR -o CHARACTER.exe" || fail "no usage from --help"
+# A console program: without a display it prints nothing but its own words,
+# and paths come back as they were given.
+( unset DISPLAY; "$tool" --help >/dev/null 2>"$out/help-stderr.txt" ) ||
+    fail "--help without a display failed"
+[ -s "$out/help-stderr.txt" ] && fail "--help without a display wrote to standard error: $(cat "$out/help-stderr.txt")"
+"$tool" info "$out/no-such.exe" 2>&1 | grep -qx "$out/no-such.exe: error: does not exist" ||
+    fail "a missing character is not named by its Unix path"
+"$tool" build >/dev/null 2>&1
+[ $? = 2 ] || fail "a wrong command line did not give exit code 2"
 
 rm -f "$out/zuvel-demo.exe"
 "$tool" build "$skin" -o "$out/zuvel-demo.exe" || fail "the demo skin does not build"

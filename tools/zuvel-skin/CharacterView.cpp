@@ -1,6 +1,7 @@
 #include "CharacterView.h"
 
 #include "Guard.h"
+#include "Paths.h"
 
 #include "character/CharacterSkin.h"
 #include "picture/DibImage.h"
@@ -145,10 +146,40 @@ std::string WhyNotLoaded(const CCharacterSkin& skin, const PICTUREVIEW& v)
            std::to_string(v.nHeight);
 }
 
+// The player's reader opens narrow names only: a file the ANSI code page
+// cannot spell is read from a copy under a plain name.
+class CNarrowName
+{
+public:
+    explicit CNarrowName(const std::string& strPath) : strAnsi(AnsiPath(strPath))
+    {
+        if (!strAnsi.empty())
+            return;
+        wchar_t sz[MAX_PATH];
+        const DWORD n = GetTempPathW(MAX_PATH, sz);
+        const std::string strDir = n && n < MAX_PATH ? Utf8(std::wstring(sz, n)) : "";
+        strCopy = strDir + "zuvel-skin-read-" + std::to_string(GetCurrentProcessId()) + ".exe";
+        if (CopyFileW(PathOf(strPath).c_str(), PathOf(strCopy).c_str(), FALSE))
+            strAnsi = AnsiPath(strCopy);
+    }
+    ~CNarrowName()
+    {
+        if (!strCopy.empty())
+            DeleteFileW(PathOf(strCopy).c_str());
+    }
+    CNarrowName(const CNarrowName&) = delete;
+    CNarrowName& operator=(const CNarrowName&) = delete;
+    const char* Get() const { return strAnsi.c_str(); }
+
+private:
+    std::string strAnsi, strCopy;
+};
+
 void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter& pc)
 {
     CCharacterSkin& skin = pc.skin;
-    const bool bRead = skin.package.ReadFrom(strPath.c_str());
+    const CNarrowName name(strPath);
+    const bool bRead = skin.package.ReadFrom(name.Get());
     view.header = skin.package.pkgHeader;
     if (skin.package.strConfigText.HasData())
         view.strMainText.assign(skin.package.strConfigText.GetStr(), skin.package.strConfigText.GetLength());
@@ -162,7 +193,8 @@ void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter&
         return;
     }
     if (!bRead)
-        view.strProblem = "the package's entry table is damaged";
+        view.strProblem = "the player's reader refuses the package's entries (a block past its "
+                          "64 MB ceiling, or a damaged entry table)";
 
     MAINCONFIG config;
     view.bParsed = ParseMainConfig(skin.package.strConfigText, skin.package.dwPicBlobCount, config);
@@ -193,12 +225,10 @@ void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter&
         view.strProblem = "the player cannot parse its main configuration";
     else if (!bLoaded)
     {
+        // A refused entry table says more than the picture it left without data.
         for (const PICTUREVIEW& v : view.pictures)
-            if (!v.bLoaded)
-            {
+            if (!v.bLoaded && view.strProblem.empty())
                 view.strProblem = WhyNotLoaded(skin, v);
-                break;
-            }
     }
     else
     {

@@ -3,6 +3,7 @@
 #include "CharacterView.h"
 #include "Guard.h"
 #include "Image.h"
+#include "Paths.h"
 #include "Sheet.h"
 #include "SkinBuild.h"
 #include "SkinCheck.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -35,7 +38,10 @@ const char* const USAGE =
     "  info CHARACTER.exe                what a character holds\n"
     "  preview SKIN_DIR|CHARACTER.exe -o SHEET.png   a contact sheet of its frames\n"
     "\n"
-    "zuvel-skin COMMAND --help tells more about each.\n";
+    "zuvel-skin COMMAND --help tells more about each.\n"
+    "\n"
+    "Exit code: 0 done, 1 the skin or character has errors (or a file cannot be\n"
+    "read or written), 2 the command line is wrong.\n";
 
 const char* const BUILD_HELP =
     "usage: zuvel-skin build SKIN_DIR -o CHARACTER.exe [--player zuvel.exe] [--key RRGGBB]\n"
@@ -58,20 +64,25 @@ const char* const BUILD_HELP =
     "  --quiet         print nothing but errors\n";
 
 const char* const INIT_HELP =
-    "usage: zuvel-skin init SKIN_DIR IMAGE... [--frames N]\n"
+    "usage: zuvel-skin init SKIN_DIR IMAGE[:FRAMES]... [--frames N] [--key RRGGBB]\n"
     "\n"
-    "Starts a skin folder: copies the images in and writes a main.conf (the first\n"
-    "image is the main picture, the others list pictures) and a menu.conf with the\n"
-    "usual items, every line explained, so that build works on it at once.\n"
-    "A GIF gives its frame size and delay. A PNG strip is cut into N frames with\n"
-    "--frames N; without it, into square frames when its width is a whole number\n"
-    "of its heights, else it is one frame.\n";
+    "Starts a skin folder: writes the images in as PNG strips, a main.conf and a\n"
+    "menu.conf with the usual items, every line explained, so that build works on\n"
+    "it at once. File names give the roles: one with drag or dangle in its name is\n"
+    "shown while the character is dragged; walk-left and walk-right walk left and\n"
+    "right and hand over to each other; the first other image is the one the\n"
+    "character stands with, the rest are list pictures.\n"
+    "A GIF gives its frame size and delay. A PNG strip is cut into FRAMES frames\n"
+    "(walk.png:8), or N with --frames N; without either, into square frames when\n"
+    "its width is a whole number of its heights, else it is one frame.\n"
+    "--key RRGGBB makes pixels of that colour transparent in the strips written.\n";
 
 const char* const UNPACK_HELP =
-    "usage: zuvel-skin unpack CHARACTER.exe -o DIR\n"
+    "usage: zuvel-skin unpack CHARACTER.exe -o DIR [--force]\n"
     "\n"
     "Writes the character's main.conf, its menu.conf and one PNG strip per picture,\n"
-    "alpha from the frames' outlines, so that build makes an equivalent character.\n";
+    "alpha from the frames' outlines, so that build makes an equivalent character.\n"
+    "DIR must be new or empty; --force writes over the files of a filled one.\n";
 
 const char* const INFO_HELP =
     "usage: zuvel-skin info CHARACTER.exe\n"
@@ -198,33 +209,37 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     PrintReport(r.report, err, bQuiet);
     if (!r.bWritten)
     {
-        err << "zuvel-skin: " << o.strOut << " not written: ";
+        err << "zuvel-skin: " << Shown(o.strOut) << " not written: ";
         Summary(r.report, err);
         return 1;
     }
     if (r.report.Errors())
     {
-        err << "zuvel-skin: " << o.strOut << " written anyway (--force): the player "
+        err << "zuvel-skin: " << Shown(o.strOut) << " written anyway (--force): the player "
             << (r.view.bStarts ? "starts it" : "would end at once, showing nothing") << "\n";
         return 1;
     }
     if (!bQuiet)
     {
-        out << o.strOut << ": " << r.view.pictures.size() << " picture"
-            << (r.view.pictures.size() == 1 ? "" : "s") << ", " << fs::file_size(o.strOut)
-            << " bytes; ";
+        std::error_code ec;
+        out << Shown(o.strOut) << ": " << r.view.pictures.size() << " picture"
+            << (r.view.pictures.size() == 1 ? "" : "s") << ", "
+            << fs::file_size(PathOf(o.strOut), ec) << " bytes; ";
         Summary(r.report, out);
     }
     return 0;
 }
 
-// A picture name from a file name: letters, digits, - and _ only, so it is
-// a valid entry field, menu caption and file name at once.
+// A picture name from a file name: letters (of any script), digits, - and _
+// only, so it is a valid entry field and file name at once.
 std::string NameFor(const fs::path& p, std::set<std::string>& used)
 {
     std::string base;
-    for (char ch : p.stem().string())
-        base += std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_' ? ch : '-';
+    for (char ch : Utf8(p.stem()))
+    {
+        const unsigned char u = static_cast<unsigned char>(ch);
+        base += u >= 0x80 || std::isalnum(u) || ch == '-' || ch == '_' ? ch : '-';
+    }
     if (base.empty())
         base = "picture";
     std::string name = base;
@@ -234,19 +249,87 @@ std::string NameFor(const fs::path& p, std::set<std::string>& used)
     return name;
 }
 
+enum class InitRole
+{
+    Main,
+    Drag,
+    List,
+    WalkLeft,
+    WalkRight,
+};
+
 struct INITPICTURE
 {
     std::string strName;
+    InitRole role = InitRole::List;
     int nFrameW = 0, nFrameH = 0, nDelay = 0;
+    std::string strGif; // a GIF copied as it is: its own frames and delays
 };
 
-std::string Entry(const INITPICTURE& p, const std::string& strPosition, int nRepeat, int nInterval,
-                  int nStep, int nAngle)
+// The role a file name asks for: drag or dangle is held while dragged,
+// walk-left and walk-right walk.
+InitRole RoleFor(const std::string& strName)
+{
+    std::string s;
+    for (char ch : strName)
+        s += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (s.find("drag") != std::string::npos || s.find("dangle") != std::string::npos)
+        return InitRole::Drag;
+    if (s.find("walk-left") != std::string::npos || s.find("walk_left") != std::string::npos)
+        return InitRole::WalkLeft;
+    if (s.find("walk-right") != std::string::npos || s.find("walk_right") != std::string::npos)
+        return InitRole::WalkRight;
+    return InitRole::List;
+}
+
+std::string Entry(const INITPICTURE& p, const std::string& strPosition, int nRepeat,
+                  const std::string& strNext, int nInterval, int nStep, int nAngle)
 {
     return p.strName + ",,," + strPosition + "," + std::to_string(p.nFrameW) + "," +
            std::to_string(p.nFrameH) + "," + std::to_string(p.nDelay) + "," +
-           std::to_string(nRepeat) + ",," + std::to_string(nInterval) + "," +
+           std::to_string(nRepeat) + "," + strNext + "," + std::to_string(nInterval) + "," +
            std::to_string(nStep) + ",0," + std::to_string(nAngle);
+}
+
+// How far a walker goes before it hands over, and how fast.
+const int WALK_STEPS = 60, WALK_INTERVAL = 30, WALK_STEP = 2;
+
+// The list in main.conf's order, and each list picture's line.
+std::string PictureLines(const std::vector<INITPICTURE>& pics)
+{
+    std::string s;
+    std::vector<const INITPICTURE*> list;
+    int nLeft = -1, nRight = -1;
+    for (const INITPICTURE& p : pics)
+    {
+        if (p.role == InitRole::Main)
+            s += "PicMain=\"" + Entry(p, "400,300", 0, "", 0, 0, 0) + "\"\n";
+        else if (p.role == InitRole::Drag)
+            s += "PicCap=\"" + Entry(p, ",", 0, "", 0, 0, 0) + "\"\n";
+        else
+        {
+            if (p.role == InitRole::WalkLeft && nLeft < 0)
+                nLeft = int(list.size());
+            if (p.role == InitRole::WalkRight && nRight < 0)
+                nRight = int(list.size());
+            list.push_back(&p);
+        }
+    }
+    s += "PicNum=\"" + std::to_string(list.size()) + "\"\n";
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const INITPICTURE& p = *list[i];
+        const bool bLeft = p.role == InitRole::WalkLeft, bRight = p.role == InitRole::WalkRight;
+        // The two walkers hand over to each other, so the character paces.
+        const int nOther = bLeft ? nRight : bRight ? nLeft : -1;
+        const std::string strNext = nOther >= 0 ? std::to_string(nOther) : "";
+        if (bLeft || bRight)
+            s += "Pic=\"" + Entry(p, ",", WALK_STEPS, strNext, WALK_INTERVAL, WALK_STEP, bLeft ? 180 : 0) +
+                 "\"\n";
+        else
+            s += "Pic=\"" + Entry(p, ",", 20, "", 0, 0, 0) + "\"\n";
+    }
+    return s;
 }
 
 // No equals sign may stand in these notes: the player finds its keys
@@ -263,7 +346,7 @@ std::string MainConfText(const std::vector<INITPICTURE>& pics)
         ";          before Top.\n"
         "; Top      must be there; the character always stays on top.\n"
         "; PicMain  the picture the character stands with.\n"
-        "; PicCap   (not used here) a picture shown while the character is dragged.\n"
+        "; PicCap   a picture shown while the character is dragged.\n"
         "; PicNum   how many Pic lines follow.\n"
         "; Pic      the list pictures, shown while the character walks, in order.\n"
         ";\n"
@@ -287,11 +370,42 @@ std::string MainConfText(const std::vector<INITPICTURE>& pics)
         "VerMinor=\"0\"\n"
         "Menu=\"Menu.conf\"\n"
         "Top=\"1\"\n";
-    s += "PicMain=\"" + Entry(pics[0], "400,300", 0, 0, 0, 0) + "\"\n";
-    s += "PicNum=\"" + std::to_string(pics.size() - 1) + "\"\n";
-    for (std::size_t i = 1; i < pics.size(); ++i)
-        s += "Pic=\"" + Entry(pics[i], ",", 20, 0, 0, 0) + "\"\n";
+    return s + PictureLines(pics);
+}
+
+// The menu's default colours: dark text on a light background and on a
+// light chosen-item background, both well above a contrast of 4.5 to 1.
+const std::uint32_t MENU_COLOURS[4] = {0xF7F4EC, 0x1F2328, 0xCFE3F7, 0x2F5D8A}; // 0xRRGGBB
+const char* const MENU_COLOUR_NAMES[4] = {"background", "text", "chosen background",
+                                          "chosen frame"};
+
+// The player's colour value: blue times 65536 plus green times 256 plus red.
+unsigned long ColourRef(std::uint32_t rgb)
+{
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+std::string HexColour(std::uint32_t rgb)
+{
+    char sz[8];
+    std::snprintf(sz, sizeof sz, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return sz;
+}
+
+std::string MenuLookValue()
+{
+    std::string s;
+    for (int i = 0; i < 4; ++i)
+        s += (i ? "," : "") + std::to_string(ColourRef(MENU_COLOURS[i]));
     return s;
+}
+
+std::string MenuLookNote()
+{
+    std::string s = "; The colours below:";
+    for (int i = 0; i < 4; ++i)
+        s += std::string(i ? "," : "") + " " + MENU_COLOUR_NAMES[i] + " " + HexColour(MENU_COLOURS[i]);
+    return s + ".\n\n";
 }
 
 std::string MenuConfText(const std::vector<INITPICTURE>& pics)
@@ -311,23 +425,96 @@ std::string MenuConfText(const std::vector<INITPICTURE>& pics)
         "; PicNum  how many picture lines follow: caption, an equals sign, and the\n"
         ";         picture's name in double quotes.\n"
         "\n"
+        + MenuLookNote() +
         "Ver=\"1\"\n"
-        "MenuUI=\"15465215,2105376,14121020,9190420\"\n"
+        "MenuUI=\"" + MenuLookValue() + "\"\n"
         "1=\"Stand still or go on\"\n"
         "2=\"Walk or stand\"\n"
         "3=\"Hide\"\n"
         "4=\"Quit\"\n"
         "32=\"Pictures\"\n";
     s += "PicNum=\"" + std::to_string(pics.size()) + "\"\n";
-    for (const INITPICTURE& p : pics)
-        s += p.strName + "=\"" + p.strName + "\"\n";
+    // The player draws captions in the ANSI code page: a name in another
+    // script gets a plain caption.
+    for (std::size_t i = 0; i < pics.size(); ++i)
+    {
+        const std::string& name = pics[i].strName;
+        const bool bAscii = std::all_of(name.begin(), name.end(),
+                                        [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+        s += (bAscii ? name : "Picture " + std::to_string(i + 1)) + "=\"" + name + "\"\n";
+    }
     s += "\n; Nothing after the picture lines is read.\n";
     return s;
 }
 
+// IMAGE or IMAGE:N, N frames in the strip; a drive's colon is no count.
+bool SplitFrameCount(const std::string& arg, std::string& strPath, int& nFrames)
+{
+    strPath = arg;
+    nFrames = 0;
+    const std::size_t colon = arg.rfind(':');
+    if (colon == std::string::npos || colon < 2 || colon + 1 >= arg.size())
+        return true;
+    const std::string n = arg.substr(colon + 1);
+    if (!std::all_of(n.begin(), n.end(), ::isdigit))
+        return true;
+    nFrames = std::atoi(n.c_str());
+    strPath = arg.substr(0, colon);
+    return nFrames >= 1;
+}
+
+// One image of init: its picture, and the strip to write into the folder.
+bool InitPicture(const std::string& strArg, int nDefaultFrames, const BUILDOPTIONS& key,
+                 std::set<std::string>& used, INITPICTURE& p, IMAGEFILE& image, std::ostream& err)
+{
+    std::string strPath;
+    int nFrames = 0;
+    if (!SplitFrameCount(strArg, strPath, nFrames))
+    {
+        err << Shown(strArg) << ": error: a frame count after the colon is 1 or more\n";
+        return false;
+    }
+    std::string strError;
+    if (!LoadImageFile(strPath, image, strError))
+    {
+        err << Shown(strPath) << ": error: " << strError << "\n";
+        return false;
+    }
+    p.strName = NameFor(PathOf(strPath), used);
+    p.role = RoleFor(p.strName);
+    p.nFrameH = image.strip.nHeight;
+    if (image.bGif && !nFrames)
+    {
+        p.nFrameW = image.nFrameWidth;
+        p.nDelay = image.delays.empty() || image.delays[0] <= 0 ? 100 : image.delays[0];
+    }
+    else
+    {
+        const int w = image.strip.nWidth, h = image.strip.nHeight;
+        const int n = nFrames ? nFrames : nDefaultFrames ? nDefaultFrames : (w % h == 0 ? w / h : 1);
+        if (w % n != 0)
+        {
+            err << Shown(strPath) << ": error: is " << w << " pixels wide: not " << n
+                << " frames of equal width\n";
+            return false;
+        }
+        p.nFrameW = w / n;
+        p.nDelay = 150;
+    }
+    if (image.bGif && !nFrames && !key.bKey)
+        p.strGif = strPath;
+    // The key is applied here, so the folder needs none afterwards.
+    if (key.bKey)
+        for (int y = 0; y < image.strip.nHeight; ++y)
+            for (int x = 0; x < image.strip.nWidth; ++x)
+                if (image.strip.Rgb(x, y) == key.key)
+                    image.strip.At(x, y)[3] = 0;
+    return true;
+}
+
 int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const ARGS a = Parse(args, {"--frames"}, {"--help"});
+    const ARGS a = Parse(args, {"--frames", "--key"}, {"--help"});
     if (a.flags.count("--help"))
         return out << INIT_HELP, 0;
     if (!a.strError.empty())
@@ -342,72 +529,80 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             return Usage(err, INIT_HELP, "--frames takes a number of frames, 1 or more");
         nFrames = std::stoi(v);
     }
-    const fs::path dir = a.positional[0];
+    BUILDOPTIONS key;
+    if (a.values.count("--key") && !ParseKey(a.values.at("--key"), key.key))
+        return Usage(err, INIT_HELP, "--key takes a colour as RRGGBB, for example FF00FF");
+    key.bKey = a.values.count("--key") != 0;
+    const fs::path dir = PathOf(a.positional[0]);
     std::error_code ec;
     if (fs::exists(dir / MAIN_CONF, ec))
     {
-        err << "zuvel-skin: " << (dir / MAIN_CONF).string()
+        err << "zuvel-skin: " << Shown(dir / MAIN_CONF)
             << " exists already: init starts new skin folders only\n";
         return 1;
     }
 
     std::vector<INITPICTURE> pics;
-    std::vector<std::pair<fs::path, fs::path>> copies;
+    std::vector<IMAGEFILE> images;
     std::set<std::string> used;
+    bool bMain = false;
     for (std::size_t i = 1; i < a.positional.size(); ++i)
     {
-        const fs::path src = a.positional[i];
-        IMAGEFILE image;
-        std::string strError;
-        if (!LoadImageFile(src.string(), image, strError))
-        {
-            err << src.string() << ": error: " << strError << "\n";
-            return 1;
-        }
         INITPICTURE p;
-        p.strName = NameFor(src, used);
-        p.nFrameH = image.strip.nHeight;
-        if (image.bGif)
-        {
-            p.nFrameW = image.nFrameWidth;
-            p.nDelay = image.delays.empty() || image.delays[0] <= 0 ? 100 : image.delays[0];
-        }
-        else
-        {
-            const int w = image.strip.nWidth, h = image.strip.nHeight;
-            const int n = nFrames ? nFrames : (w % h == 0 ? w / h : 1);
-            if (w % n != 0)
-            {
-                err << src.string() << ": error: is " << w << " pixels wide: not " << n
-                    << " frames of equal width\n";
-                return 1;
-            }
-            p.nFrameW = w / n;
-            p.nDelay = 150;
-        }
-        copies.emplace_back(src, dir / (p.strName + (image.bGif ? ".gif" : ".png")));
+        IMAGEFILE image;
+        if (!InitPicture(a.positional[i], nFrames, key, used, p, image, err))
+            return 1;
+        // The first picture with no other role is the one the character stands with.
+        if (p.role == InitRole::List && !bMain)
+            p.role = InitRole::Main, bMain = true;
+        else if (p.role == InitRole::Drag &&
+                 std::any_of(pics.begin(), pics.end(),
+                             [](const INITPICTURE& q) { return q.role == InitRole::Drag; }))
+            p.role = InitRole::List;
         pics.push_back(p);
+        images.push_back(image);
+    }
+    if (std::none_of(pics.begin(), pics.end(), [](const INITPICTURE& p)
+                     { return p.role != InitRole::Main && p.role != InitRole::Drag; }) &&
+        !bMain)
+    {
+        err << "zuvel-skin: init needs one picture to stand or walk with besides the drag picture\n";
+        return 1;
     }
 
     fs::create_directories(dir, ec);
-    for (const auto& c : copies)
+    std::string strReason;
+    for (std::size_t i = 0; i < pics.size(); ++i)
     {
-        fs::copy_file(c.first, c.second, fs::copy_options::overwrite_existing, ec);
-        if (ec)
+        if (!pics[i].strGif.empty())
         {
-            err << c.second.string() << ": error: cannot be written (" << ec.message() << ")\n";
+            const fs::path to = dir / PathOf(pics[i].strName + ".gif");
+            fs::copy_file(PathOf(pics[i].strGif), to, fs::copy_options::overwrite_existing, ec);
+            if (ec)
+            {
+                err << Shown(to) << ": error: cannot be written: " << ec.message() << "\n";
+                return 1;
+            }
+            continue;
+        }
+        // Other strips are written as PNG: frames side by side, the key applied.
+        const fs::path to = dir / PathOf(pics[i].strName + ".png");
+        if (!WritePng(Utf8(to), images[i].strip, strReason))
+        {
+            err << Shown(to) << ": error: " << strReason << "\n";
             return 1;
         }
     }
     const std::string strMain = MainConfText(pics), strMenu = MenuConfText(pics);
-    if (!WriteFileBytes((dir / MAIN_CONF).string(), {strMain.begin(), strMain.end()}) ||
-        !WriteFileBytes((dir / MENU_CONF).string(), {strMenu.begin(), strMenu.end()}))
-    {
-        err << dir.string() << ": error: cannot write main.conf and menu.conf\n";
-        return 1;
-    }
-    out << dir.string() << ": " << pics.size() << " picture" << (pics.size() == 1 ? "" : "s")
-        << ", main.conf and menu.conf written; next: zuvel-skin build " << dir.string()
+    for (const auto& text : {std::make_pair(MAIN_CONF, &strMain), std::make_pair(MENU_CONF, &strMenu)})
+        if (!WriteFileBytes(Utf8(dir / text.first), {text.second->begin(), text.second->end()},
+                            &strReason))
+        {
+            err << Shown(dir / text.first) << ": error: cannot be written: " << strReason << "\n";
+            return 1;
+        }
+    out << Shown(dir) << ": " << pics.size() << " picture" << (pics.size() == 1 ? "" : "s")
+        << ", main.conf and menu.conf written; next: zuvel-skin build " << Shown(dir)
         << " -o CHARACTER.exe\n";
     return 0;
 }
@@ -421,9 +616,43 @@ RGBAIMAGE StripOf(const PICTUREVIEW& p)
     return strip;
 }
 
+// A character named on the command line: false, with the reason printed,
+// when there is no file to read.
+bool CharacterFileThere(const std::string& strExe, std::ostream& err)
+{
+    std::error_code ec;
+    const fs::path p = PathOf(strExe);
+    if (!fs::exists(p, ec))
+        err << Shown(strExe) << ": error: does not exist\n";
+    else if (fs::is_directory(p, ec))
+        err << Shown(strExe) << ": error: is a folder; give a character file (CHARACTER.exe)\n";
+    else
+        return true;
+    return false;
+}
+
+// A folder with files in it is somebody's work: only --force writes into it.
+bool MayWriteInto(const fs::path& dir, bool bForce, std::ostream& err)
+{
+    std::error_code ec;
+    if (bForce || !fs::exists(dir, ec))
+        return true;
+    if (!fs::is_directory(dir, ec))
+    {
+        err << "zuvel-skin: " << Shown(dir) << " is a file, not a folder\n";
+        return false;
+    }
+    if (fs::directory_iterator(dir, ec) == fs::directory_iterator())
+        return true;
+    err << "zuvel-skin: " << Shown(dir)
+        << " is not empty: unpack writes only into a new or empty folder (--force writes over "
+           "its files)\n";
+    return false;
+}
+
 int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const ARGS a = Parse(args, {"-o"}, {"--help"});
+    const ARGS a = Parse(args, {"-o"}, {"--help", "--force"});
     if (a.flags.count("--help"))
         return out << UNPACK_HELP, 0;
     if (!a.strError.empty())
@@ -431,25 +660,29 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (a.positional.size() != 1 || !a.values.count("-o"))
         return Usage(err, UNPACK_HELP, "unpack takes one character and -o DIR");
     const std::string strExe = a.positional[0];
+    if (!CharacterFileThere(strExe, err))
+        return 1;
+    const fs::path dir = PathOf(a.values.at("-o"));
+    if (!MayWriteInto(dir, a.flags.count("--force") != 0, err))
+        return 1;
     const CHARACTERVIEW view = ReadCharacter(strExe);
     if (!view.bPackage)
     {
-        err << strExe << ": error: " << view.strProblem << "\n";
+        err << Shown(strExe) << ": error: " << view.strProblem << "\n";
         return 1;
     }
-    const fs::path dir = a.values.at("-o");
     std::error_code ec;
     fs::create_directories(dir, ec);
-    bool bOk = WriteFileBytes((dir / MAIN_CONF).string(),
-                              {view.strMainText.begin(), view.strMainText.end()});
+    std::string strReason;
+    std::vector<std::pair<const char*, const std::string*>> texts = {{MAIN_CONF, &view.strMainText}};
     if (view.header.dwMenuConfLen)
-        bOk = bOk && WriteFileBytes((dir / MENU_CONF).string(),
-                                    {view.strMenuText.begin(), view.strMenuText.end()});
-    if (!bOk)
-    {
-        err << dir.string() << ": error: cannot be written\n";
-        return 1;
-    }
+        texts.emplace_back(MENU_CONF, &view.strMenuText);
+    for (const auto& t : texts)
+        if (!WriteFileBytes(Utf8(dir / t.first), {t.second->begin(), t.second->end()}, &strReason))
+        {
+            err << Shown(dir / t.first) << ": error: cannot be written: " << strReason << "\n";
+            return 1;
+        }
 
     std::map<std::string, RGBAIMAGE> written;
     int nResult = 0;
@@ -463,19 +696,19 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
         {
             if (it->second.pixels != strip.pixels || it->second.nWidth != strip.nWidth)
             {
-                err << strExe << ": error: two pictures named \"" << p.strName
+                err << Shown(strExe) << ": error: two pictures named \"" << p.strName
                     << "\" hold different frames; one image file cannot serve both\n";
                 nResult = 1;
             }
             continue;
         }
         std::string strError;
-        const fs::path png = dir / (p.strName + ".png");
+        const fs::path png = dir / PathOf(p.strName + ".png");
         if (p.strName.find_first_of("\\/:*?\"<>|") != std::string::npos ||
-            !WritePng(png.string(), strip, strError))
+            !WritePng(Utf8(png), strip, strError))
         {
-            err << png.string()
-                << ": error: " << (strError.empty() ? "no valid file name" : strError) << "\n";
+            err << Shown(png) << ": error: "
+                << (strError.empty() ? "the picture's name cannot name a file" : strError) << "\n";
             nResult = 1;
             continue;
         }
@@ -483,11 +716,11 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (!view.bStarts)
     {
-        err << strExe << ": error: the player would not start this character: " << view.strProblem
-            << "\n";
+        err << Shown(strExe) << ": error: the player would not start this character: "
+            << view.strProblem << "\n";
         nResult = 1;
     }
-    out << dir.string() << ": main.conf" << (view.header.dwMenuConfLen ? ", menu.conf" : "")
+    out << Shown(dir) << ": main.conf" << (view.header.dwMenuConfLen ? ", menu.conf" : "")
         << " and " << written.size() << " picture" << (written.size() == 1 ? "" : "s") << "\n";
     return nResult;
 }
@@ -499,6 +732,59 @@ std::string Hex(unsigned long v)
     return sz;
 }
 
+// The menu's four colours as #RRGGBB, from its "MenuUI=" value.
+std::string MenuColours(const std::string& strMenu)
+{
+    const std::size_t at = strMenu.find("MenuUI=\"");
+    if (at == std::string::npos)
+        return std::string();
+    std::string s;
+    const char* p = strMenu.c_str() + at + 8;
+    for (int i = 0; i < 4; ++i)
+    {
+        char* pEnd = nullptr;
+        const unsigned long cr = std::strtoul(p, &pEnd, 10);
+        if (pEnd == p)
+            return std::string();
+        const std::uint32_t rgb = ((cr & 0xFF) << 16) | (cr & 0xFF00) | ((cr >> 16) & 0xFF);
+        s += std::string(i ? ", " : "") + MENU_COLOUR_NAMES[i] + " " + HexColour(rgb);
+        p = *pEnd == ',' ? pEnd + 1 : pEnd;
+    }
+    return s;
+}
+
+// What a picture does, in words.
+std::string Behaviour(const PICTUREVIEW& p, const CHARACTERVIEW& v)
+{
+    std::string s = "every frame " + std::to_string(p.dwFrameDelay) + " ms; ";
+    s += p.nX >= 0 && p.nY >= 0 ? "starts at " + std::to_string(p.nX) + ", " + std::to_string(p.nY)
+                                : std::string("shows where the character is");
+    if (p.dwMoveInterval && p.dwStepLen)
+    {
+        const double pi = 3.1415926535;
+        long nAngle = std::lround(std::atan2(p.dStepY, p.dStepX) * 180 / pi);
+        if (nAngle < 0)
+            nAngle += 360;
+        const char* pWay = nAngle == 0 ? "right" : nAngle == 90 ? "up" : nAngle == 180 ? "left"
+                                                   : nAngle == 270 ? "down" : "at a slant";
+        s += "; walks " + std::string(pWay) + " (angle " + std::to_string(nAngle) + "), " +
+             std::to_string(p.dwStepLen) + " pixel" + (p.dwStepLen == 1 ? "" : "s") + " every " +
+             std::to_string(p.dwMoveInterval) + " ms, " +
+             (p.dwMoveMode ? "in one jump" : "pixel by pixel");
+    }
+    else if (p.strRole.compare(0, 4, "list") == 0)
+        s += "; stands still";
+    if (p.strRole.compare(0, 4, "list") != 0)
+        return s;
+    if (!p.dwRepeat)
+        return s + "; stays until the menu changes it";
+    std::string strNext = "the following list picture";
+    for (const PICTUREVIEW& q : v.pictures)
+        if (p.nNext >= 0 && q.strRole == "list picture " + std::to_string(p.nNext))
+            strNext = "\"" + q.strName + "\"";
+    return s + "; after " + std::to_string(p.dwRepeat) + " frame steps " + strNext + " comes";
+}
+
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     const ARGS a = Parse(args, {}, {"--help"});
@@ -508,14 +794,16 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return Usage(err, INFO_HELP, a.strError);
     if (a.positional.size() != 1)
         return Usage(err, INFO_HELP, "info takes one character");
+    if (!CharacterFileThere(a.positional[0], err))
+        return 1;
     const CHARACTERVIEW v = ReadCharacter(a.positional[0]);
     if (!v.bPackage)
     {
-        err << a.positional[0] << ": error: " << v.strProblem << "\n";
+        err << Shown(a.positional[0]) << ": error: " << v.strProblem << "\n";
         return 1;
     }
     const SKINHEADER& h = v.header;
-    out << a.positional[0] << "\n"
+    out << Shown(a.positional[0]) << "\n"
         << "package header at " << Hex(SKIN_PACKAGE_OFFSET) << ":\n"
         << "  main configuration  at " << Hex(h.dwMainConfOffset) << ", " << h.dwMainConfLen
         << " bytes\n"
@@ -525,6 +813,9 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         << " entries\n";
     if (!v.strMenuName.empty())
         out << "menu from: \"" << v.strMenuName << "\"\n";
+    const std::string strColours = MenuColours(v.strMenuText);
+    if (!strColours.empty())
+        out << "menu colours: " << strColours << "\n";
     for (const PICTUREVIEW& p : v.pictures)
     {
         out << "entry " << p.nEntry << ": " << p.strRole << " \"" << p.strName << "\"\n";
@@ -556,9 +847,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 out << (i ? " " : "") << p.outlineRects[i];
             out << "), " << p.dwShapeBytes << " bytes\n";
         }
-        out << "  frame delay " << p.dwFrameDelay << " ms, repeat " << p.dwRepeat << ", next "
-            << p.nNext << ", at " << p.nX << "," << p.nY << ", step " << p.dwStepLen << " every "
-            << p.dwMoveInterval << " ms\n";
+        out << "  " << Behaviour(p, v) << "\n";
     }
     if (v.bStarts)
         out << "the player starts this character\n";
@@ -569,9 +858,9 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 std::string TempExe()
 {
-    char szDir[MAX_PATH];
-    const DWORD n = GetTempPathA(MAX_PATH, szDir);
-    const std::string dir = n && n < MAX_PATH ? szDir : ".\\";
+    wchar_t szDir[MAX_PATH];
+    const DWORD n = GetTempPathW(MAX_PATH, szDir);
+    const std::string dir = n && n < MAX_PATH ? Utf8(std::wstring(szDir, n)) : ".\\";
     return dir + "zuvel-skin-preview-" + std::to_string(GetCurrentProcessId()) + ".exe";
 }
 
@@ -587,7 +876,7 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     CHARACTERVIEW view;
     int nResult = 0;
     std::error_code ec;
-    if (fs::is_directory(a.positional[0], ec))
+    if (fs::is_directory(PathOf(a.positional[0]), ec))
     {
         BUILDOPTIONS o;
         std::string strError;
@@ -597,16 +886,18 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         o.bForce = true;
         const BUILDRESULT r = BuildSkin(o);
         r.report.Print(err);
-        fs::remove(o.strOut, ec);
+        fs::remove(PathOf(o.strOut), ec);
         view = r.view;
         nResult = r.report.Errors() ? 1 : 0;
     }
     else
     {
+        if (!CharacterFileThere(a.positional[0], err))
+            return 1;
         view = ReadCharacter(a.positional[0]);
         if (!view.bPackage)
         {
-            err << a.positional[0] << ": error: " << view.strProblem << "\n";
+            err << Shown(a.positional[0]) << ": error: " << view.strProblem << "\n";
             return 1;
         }
     }
@@ -614,10 +905,10 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const std::string strSheet = a.values.at("-o");
     if (!WritePng(strSheet, DrawContactSheet(view), strError))
     {
-        err << strSheet << ": error: " << strError << "\n";
+        err << Shown(strSheet) << ": error: " << strError << "\n";
         return 1;
     }
-    out << strSheet << ": " << view.pictures.size() << " picture"
+    out << Shown(strSheet) << ": " << view.pictures.size() << " picture"
         << (view.pictures.size() == 1 ? "" : "s") << "\n";
     return nResult;
 }
@@ -626,11 +917,11 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
 std::string DefaultPlayer()
 {
-    char sz[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, sz, MAX_PATH);
+    wchar_t sz[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, sz, MAX_PATH);
     if (!n || n >= MAX_PATH)
         return "zuvel.exe";
-    return (fs::path(sz).parent_path() / "zuvel.exe").string();
+    return Utf8(fs::path(std::wstring(sz, n)).parent_path() / "zuvel.exe");
 }
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

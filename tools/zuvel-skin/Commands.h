@@ -1,6 +1,7 @@
 // The commands of zuvel-skin: build, init, unpack, info and preview, each
-// with --help. The exit code is 0 on success and 1 otherwise (2 for a
-// command line that makes no sense).
+// with --help. The exit code is 0 when done, 1 when the skin or character
+// has errors or a file cannot be read or written, 2 when the command line is
+// wrong.
 #pragma once
 
 #include <ostream>

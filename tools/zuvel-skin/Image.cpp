@@ -3,13 +3,60 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "Paths.h"
+
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 namespace zskin
 {
+
+namespace
+{
+
+// One handle, closed with its owner.
+class CFileHandle
+{
+public:
+    explicit CFileHandle(HANDLE h) : h(h) {}
+    ~CFileHandle()
+    {
+        if (Valid())
+            CloseHandle(h);
+    }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+    bool Valid() const { return h != INVALID_HANDLE_VALUE; }
+    HANDLE h;
+};
+
+bool Failed(std::string* pReason)
+{
+    if (pReason)
+        *pReason = SystemReason(GetLastError());
+    return false;
+}
+
+// What stb_image could not read, in words; it sometimes gives no reason.
+std::string Unreadable(const char* pWhat, const std::vector<std::uint8_t>& data)
+{
+    const char* pReason = stbi_failure_reason();
+    std::string s = std::string("is no readable ") + pWhat;
+    if (pReason && *pReason)
+        return s + " (" + pReason + ")";
+    if (data.empty())
+        return s + ": the file is empty";
+    char sz[64];
+    std::snprintf(sz, sizeof sz, ": it starts with the bytes %02X %02X %02X %02X", data[0],
+                  data.size() > 1 ? data[1] : 0, data.size() > 2 ? data[2] : 0,
+                  data.size() > 3 ? data[3] : 0);
+    return s + sz + "; save it as PNG or GIF";
+}
+
+} // namespace
 
 RGBAIMAGE::RGBAIMAGE(int w, int h) : nWidth(w), nHeight(h), pixels(std::size_t(w) * h * 4, 0) {}
 
@@ -53,20 +100,53 @@ RGBAIMAGE RGBAIMAGE::Crop(int x0, int y0, int w, int h) const
     return out;
 }
 
-bool ReadFileBytes(const std::string& strPath, std::vector<std::uint8_t>& out)
+bool ReadFileBytes(const std::string& strPath, std::vector<std::uint8_t>& out,
+                   std::string* pReason)
 {
-    std::ifstream in(strPath, std::ios::binary);
-    if (!in)
+    CFileHandle file(CreateFileW(PathOf(strPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size = {};
+    if (!file.Valid() || !GetFileSizeEx(file.h, &size))
+        return Failed(pReason);
+    if (size.QuadPart > 0x7FFFFFFF)
+    {
+        if (pReason)
+            *pReason = "it is larger than 2 GB";
         return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    }
+    out.resize(std::size_t(size.QuadPart));
+    std::size_t done = 0;
+    while (done < out.size())
+    {
+        DWORD dwRead = 0;
+        const DWORD dwWant = DWORD(std::min<std::size_t>(out.size() - done, 1u << 24));
+        if (!ReadFile(file.h, out.data() + done, dwWant, &dwRead, nullptr))
+            return Failed(pReason);
+        if (!dwRead)
+            break;
+        done += dwRead;
+    }
+    out.resize(done);
+    return true;
 }
 
-bool WriteFileBytes(const std::string& strPath, const std::vector<std::uint8_t>& data)
+bool WriteFileBytes(const std::string& strPath, const std::vector<std::uint8_t>& data,
+                    std::string* pReason)
 {
-    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-    return bool(out);
+    CFileHandle file(CreateFileW(PathOf(strPath).c_str(), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid())
+        return Failed(pReason);
+    std::size_t done = 0;
+    while (done < data.size())
+    {
+        DWORD dwWritten = 0;
+        const DWORD dwWant = DWORD(std::min<std::size_t>(data.size() - done, 1u << 24));
+        if (!WriteFile(file.h, data.data() + done, dwWant, &dwWritten, nullptr) || !dwWritten)
+            return Failed(pReason);
+        done += dwWritten;
+    }
+    return true;
 }
 
 bool ReadFileText(const std::string& strPath, std::string& out)
@@ -88,9 +168,10 @@ bool IsImageData(const std::vector<std::uint8_t>& data)
 bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strError)
 {
     std::vector<std::uint8_t> data;
-    if (!ReadFileBytes(strPath, data))
+    std::string strReason;
+    if (!ReadFileBytes(strPath, data, &strReason))
     {
-        strError = "cannot be read";
+        strError = "cannot be read: " + strReason;
         return false;
     }
     if (data.size() > 0x7FFFFFFF)
@@ -109,7 +190,7 @@ bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strE
             stbi_load_gif_from_memory(data.data(), nLen, &pDelays, &w, &h, &nFrames, &comp, 4);
         if (!p)
         {
-            strError = std::string("is no readable GIF (") + stbi_failure_reason() + ")";
+            strError = Unreadable("GIF", data);
             return false;
         }
         out.bGif = true;
@@ -131,7 +212,7 @@ bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strE
     stbi_uc* p = stbi_load_from_memory(data.data(), nLen, &w, &h, &comp, 4);
     if (!p)
     {
-        strError = std::string("is no readable PNG or GIF (") + stbi_failure_reason() + ")";
+        strError = Unreadable("PNG or GIF", data);
         return false;
     }
     out.strip = RGBAIMAGE(w, h);
@@ -160,9 +241,10 @@ bool WritePng(const std::string& strPath, const RGBAIMAGE& image, std::string& s
         strError = "cannot be encoded";
         return false;
     }
-    if (!WriteFileBytes(strPath, png))
+    std::string strReason;
+    if (!WriteFileBytes(strPath, png, &strReason))
     {
-        strError = "cannot be written";
+        strError = "cannot be written: " + strReason;
         return false;
     }
     return true;

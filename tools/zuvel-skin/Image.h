@@ -47,8 +47,11 @@ bool WritePng(const std::string& strPath, const RGBAIMAGE& image, std::string& s
 // PNG or GIF by the file's first bytes, whatever its name.
 bool IsImageData(const std::vector<std::uint8_t>& data);
 
-bool ReadFileBytes(const std::string& strPath, std::vector<std::uint8_t>& out);
-bool WriteFileBytes(const std::string& strPath, const std::vector<std::uint8_t>& data);
+// Paths are UTF-8; pReason gets the system's words for a failure.
+bool ReadFileBytes(const std::string& strPath, std::vector<std::uint8_t>& out,
+                   std::string* pReason = nullptr);
+bool WriteFileBytes(const std::string& strPath, const std::vector<std::uint8_t>& data,
+                    std::string* pReason = nullptr);
 bool ReadFileText(const std::string& strPath, std::string& out);
 
 } // namespace zskin

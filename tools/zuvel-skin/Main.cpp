@@ -1,7 +1,10 @@
 // zuvel-skin: makes characters from skin folders and takes them apart again.
 #include "Commands.h"
+#include "Paths.h"
 
 #include "memory/Mem.h"
+
+#include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -9,7 +12,7 @@
 #include <cstdio>
 #include <iostream>
 
-int main(int argc, char** argv)
+int main()
 {
     // Plain line feeds: the output is read by shells as often as by consoles.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -19,7 +22,11 @@ int main(int argc, char** argv)
         std::cerr << "zuvel-skin: the memory manager cannot start\n";
         return 1;
     }
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Paths and captions go out as UTF-8, as they came in; a console shows
+    // them so too.
+    SetConsoleOutputCP(CP_UTF8);
+    // The narrow argv has lost every character outside the ANSI code page.
+    const std::vector<std::string> args = zskin::CommandLineArgs();
     const int nResult = zskin::RunTool(args, std::cout, std::cerr);
     std::cout.flush();
     return nResult;

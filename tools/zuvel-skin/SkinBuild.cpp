@@ -1,12 +1,19 @@
 #include "SkinBuild.h"
 
 #include "Guard.h"
+#include "Paths.h"
 #include "SkinCheck.h"
 
 #include "DibImage.h"
 #include "OutlineBuilder.h"
 
+#include "picture/DibImage.h"
+#include "picture/RegionBuilder.h"
+
+#include <windows.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -25,7 +32,7 @@ bool Visible(const RGBAIMAGE& img, int x, int y, bool bKey, std::uint32_t key)
 
 std::string ImageName(const fs::path& p)
 {
-    return p.filename().string();
+    return Utf8(p.filename());
 }
 
 // The picture's image in the folder: name.png or name.gif.
@@ -34,7 +41,7 @@ bool FindImage(const std::string& strDir, const SKINPICTURE& pic, fs::path& foun
     std::vector<fs::path> hits;
     for (const char* pExt : {".png", ".gif"})
     {
-        const fs::path p = fs::path(strDir) / (pic.strName + pExt);
+        const fs::path p = PathOf(strDir) / PathOf(pic.strName + pExt);
         std::error_code ec;
         if (fs::is_regular_file(p, ec))
             hits.push_back(p);
@@ -55,6 +62,47 @@ bool FindImage(const std::string& strDir, const SKINPICTURE& pic, fs::path& foun
     }
     found = hits[0];
     return true;
+}
+
+bool Opaque(const RGBAIMAGE& img)
+{
+    for (std::size_t i = 3; i < img.pixels.size(); i += 4)
+        if (img.pixels[i] < 128)
+            return false;
+    return !img.pixels.empty();
+}
+
+std::string Hex6(std::uint32_t rgb)
+{
+    char sz[8];
+    std::snprintf(sz, sizeof sz, "%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return sz;
+}
+
+// Every GIF frame whose delay the player will not keep, by number.
+void CheckGifDelays(const IMAGEFILE& image, const SKINPICTURE& pic, const std::string& strFile,
+                    CReport& report)
+{
+    std::map<int, std::vector<int>> byDelay;
+    for (std::size_t f = 0; f < image.delays.size(); ++f)
+        if (static_cast<unsigned long>(image.delays[f]) != pic.dwFrameDelay)
+            byDelay[image.delays[f]].push_back(int(f));
+    if (byDelay.empty())
+        return;
+    std::string s;
+    for (const auto& d : byDelay)
+    {
+        s += s.empty() ? "" : ", ";
+        s += (d.second.size() == 1 ? "frame " : "frames ");
+        for (std::size_t i = 0; i < d.second.size(); ++i)
+            s += (i ? (i + 1 == d.second.size() ? " and " : ", ") : "") + std::to_string(d.second[i]);
+        s += " " + std::to_string(d.first) + " ms";
+    }
+    report.Warning(strFile, 0,
+                   "the GIF shows " + s + "; the player shows every frame for the entry's " +
+                       std::to_string(pic.dwFrameDelay) + " ms (field 8 of " + pic.strRole +
+                       " \"" + pic.strName + "\" in main.conf, line " +
+                       std::to_string(pic.nLine) + ")");
 }
 
 // The image's size against the picture's frame size; the effect tells
@@ -91,17 +139,13 @@ void CheckImage(const IMAGEFILE& image, const SKINPICTURE& pic, const std::strin
                          std::to_string(pic.nHeight) + " high");
 
     if (image.bGif)
-    {
-        for (int d : image.delays)
-            if (static_cast<unsigned long>(d) != pic.dwFrameDelay)
-            {
-                report.Warning(strFile, 0,
-                               "a frame delay of the GIF is " + std::to_string(d) +
-                                   " ms; the player shows every frame for the entry's " +
-                                   std::to_string(pic.dwFrameDelay) + " ms");
-                break;
-            }
-    }
+        CheckGifDelays(image, pic, strFile, report);
+    if (!bKey && Opaque(image.strip))
+        report.Warning(strFile, 0,
+                       "is opaque and no --key is given: the outline of " + pic.strRole + " \"" +
+                           pic.strName + "\" is each frame's whole rectangle, a box on the "
+                           "desktop; give it transparency, or build with --key " +
+                           Hex6(image.strip.Rgb(0, 0)) + " to leave out its corner colour");
 
     const int nFrames = w / pic.nWidth;
     int nEmpty = 0;
@@ -176,102 +220,209 @@ skinkit::SKINENTRY MakePictureEntry(const RGBAIMAGE& strip, int nFrameWidth, boo
     return entry;
 }
 
-BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
+namespace
 {
-    BUILDRESULT result;
-    CReport& report = result.report;
+
+// The folder and its main.conf; false when there is nothing to build.
+bool ReadMainConf(const BUILDOPTIONS& o, std::string& strMain, CReport& report)
+{
     std::error_code ec;
-    if (!fs::is_directory(o.strSkinDir, ec))
+    const fs::path dir = PathOf(o.strSkinDir);
+    if (!fs::exists(dir, ec))
     {
-        report.Error(PlayerEffect::Refuses, o.strSkinDir, 0, "is no skin folder");
-        return result;
+        report.Error(PlayerEffect::Refuses, Shown(o.strSkinDir), 0,
+                     "does not exist: give the skin folder, the folder that holds main.conf");
+        return false;
     }
-
-    std::string strMain;
-    if (!ReadFileText((fs::path(o.strSkinDir) / MAIN_CONF).string(), strMain))
+    if (!fs::is_directory(dir, ec))
     {
-        report.Error(PlayerEffect::Refuses, MAIN_CONF, 0, "is missing from " + o.strSkinDir);
-        return result;
+        report.Error(PlayerEffect::Refuses, Shown(o.strSkinDir), 0,
+                     "is a file, not a skin folder: give the folder that holds main.conf");
+        return false;
     }
-
-    skinkit::SKINPACKAGE pkg;
-    pkg.strMainConf = strMain;
-    CSkinCheck check;
-    try
+    std::string strReason;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(Utf8(dir / MAIN_CONF), bytes, &strReason))
     {
-        bool bParsed = false;
-        Guarded([&] { bParsed = check.CheckMain(strMain, report); });
+        report.Error(PlayerEffect::Refuses, MAIN_CONF, 0,
+                     "cannot be read from " + Shown(o.strSkinDir) + " (" + strReason +
+                         "); zuvel-skin init starts a skin folder");
+        return false;
+    }
+    strMain.assign(bytes.begin(), bytes.end());
+    return true;
+}
 
-        std::string strMenu;
-        const bool bMenuFile = ReadFileText((fs::path(o.strSkinDir) / MENU_CONF).string(), strMenu);
-        if (check.MenuInPackage())
+// Where the menu comes from, and menu.conf judged against the pictures.
+void CheckMenuSource(const BUILDOPTIONS& o, CSkinCheck& check, bool bParsed,
+                     skinkit::SKINPACKAGE& pkg, CReport& report)
+{
+    std::string strMenu;
+    const bool bMenuFile = ReadFileText(Utf8(PathOf(o.strSkinDir) / MENU_CONF), strMenu);
+    if (check.MenuInPackage())
+    {
+        if (!bMenuFile || strMenu.empty())
+            report.Error(PlayerEffect::Refuses, MAIN_CONF, 0,
+                         "names \"" + check.MenuName() + "\" for its menu, but " + MENU_CONF +
+                             (bMenuFile ? " is empty" : " is missing"));
+        else
         {
-            if (!bMenuFile || strMenu.empty())
-                report.Error(PlayerEffect::Refuses, MAIN_CONF, 0,
-                             "names \"" + check.MenuName() + "\" for its menu, but " + MENU_CONF +
-                                 (bMenuFile ? " is empty" : " is missing"));
+            // Against a list the parse gave up on, every name would miss.
+            if (bParsed)
+                Guarded([&] { check.CheckMenu(strMenu, report); });
+            pkg.strMenuConf = strMenu;
+        }
+    }
+    else if (!check.MenuName().empty())
+        report.Warning(MAIN_CONF, 0,
+                       "names the menu file \"" + check.MenuName() +
+                           "\": the player opens it at run time from its current folder, "
+                           "and the tool checks nothing of it" +
+                           (bMenuFile ? "; menu.conf is not used" : ""));
+    else if (bMenuFile)
+        report.Warning(MENU_CONF, 0, "is not used: main.conf has no Menu=\"Menu.conf\" line");
+}
+
+// A progress line for long builds, where someone watches.
+void Progress(const BUILDOPTIONS& o, std::size_t i, const std::vector<SKINPICTURE>& pics)
+{
+    if (!o.pProgress || pics.size() < 5)
+        return;
+    if (i == pics.size())
+    {
+        *o.pProgress << '\r' << std::string(60, ' ') << '\r' << std::flush;
+        return;
+    }
+    std::string strLine = "picture " + std::to_string(i + 1) + " of " +
+                          std::to_string(pics.size()) + ": " + pics[i].strName;
+    strLine.resize(std::max<std::size_t>(strLine.size(), 60), ' ');
+    *o.pProgress << '\r' << strLine << std::flush;
+}
+
+// One entry per picture, empty where its image is missing or unreadable.
+void PackPictures(const BUILDOPTIONS& o, const std::vector<SKINPICTURE>& pics,
+                  skinkit::SKINPACKAGE& pkg, std::vector<std::string>& files, CReport& report)
+{
+    for (std::size_t i = 0; i < pics.size(); ++i)
+    {
+        Progress(o, i, pics);
+        const SKINPICTURE& pic = pics[i];
+        skinkit::SKINENTRY entry;
+        fs::path path;
+        IMAGEFILE image;
+        std::string strError;
+        std::string strFile;
+        if (FindImage(o.strSkinDir, pic, path, report))
+        {
+            strFile = ImageName(path);
+            if (!LoadImageFile(Utf8(path), image, strError))
+                report.Error(PlayerEffect::Refuses, strFile, 0, strError);
             else
             {
-                // Against a list the parse gave up on, every name would miss.
-                if (bParsed)
-                    Guarded([&] { check.CheckMenu(strMenu, report); });
-                pkg.strMenuConf = strMenu;
+                CheckImage(image, pic, strFile, o.bKey, o.key, report);
+                entry = MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
             }
         }
-        else if (!check.MenuName().empty())
-            report.Warning(MAIN_CONF, 0,
-                           "names the menu file \"" + check.MenuName() +
-                               "\": the player opens it at run time from its current folder, "
-                               "and the tool checks nothing of it" +
-                               (bMenuFile ? "; menu.conf is not used" : ""));
-        else if (bMenuFile)
-            report.Warning(MENU_CONF, 0, "is not used: main.conf has no Menu=\"Menu.conf\" line");
+        pkg.entries.push_back(entry);
+        files.push_back(strFile);
+    }
+    Progress(o, pics.size(), pics);
+}
 
-        const std::vector<SKINPICTURE>& pics = check.Pictures();
-        for (std::size_t i = 0; i < pics.size(); ++i)
+std::string Megabytes(unsigned long long n)
+{
+    return std::to_string((n + 1024 * 1024 - 1) / (1024 * 1024)) + " MB";
+}
+
+// What the player holds of one picture once loaded: the decoded strip, and
+// the frames cut from it, each a bitmap of its own.
+struct LOADEDBYTES
+{
+    unsigned long long strip = 0, frames = 0;
+};
+
+LOADEDBYTES LoadedBytes(const SKINPICTURE& pic, const skinkit::SKINENTRY& entry)
+{
+    LOADEDBYTES b;
+    if (entry.picture.size() < 54 || pic.nWidth <= 0 || pic.nHeight <= 0)
+        return b;
+    const unsigned long long w = static_cast<std::uint32_t>(entry.picture[18] |
+                                                            (entry.picture[19] << 8) |
+                                                            (entry.picture[20] << 16));
+    const unsigned bits = entry.picture[28];
+    // Headers and colour table, as the picture's file header counts them.
+    const unsigned long long header = static_cast<std::uint32_t>(
+        entry.picture[10] | (entry.picture[11] << 8) | (entry.picture[12] << 16) |
+        (static_cast<std::uint32_t>(entry.picture[13]) << 24));
+    const unsigned long long h = static_cast<unsigned long long>(pic.nHeight);
+    const unsigned long long fw = static_cast<unsigned long long>(pic.nWidth);
+    b.strip = header + ((w * bits + 31) / 32) * 4 * h;
+    // Each frame also takes its region handle, its picture object and its
+    // name (a buffer of 32 bytes and twice the name's length).
+    const unsigned long long perFrame = sizeof(HRGN) + sizeof(CDibImage) + 32 +
+                                        2 * pic.strName.size() + header +
+                                        ((fw * bits + 31) / 32) * 4 * h;
+    b.frames = (w / fw) * perFrame;
+    return b;
+}
+
+// The player's ceilings, checked before anything is written so that the
+// picture past them is named.
+void CheckPlayerLimits(const std::vector<SKINPICTURE>& pics, const skinkit::SKINPACKAGE& pkg,
+                       const std::vector<std::string>& files, CReport& report)
+{
+    unsigned long long total = 0;
+    for (std::size_t i = 0; i < pics.size() && i < pkg.entries.size(); ++i)
+    {
+        const SKINPICTURE& pic = pics[i];
+        const skinkit::SKINENTRY& entry = pkg.entries[i];
+        const std::string strFile = files[i].empty() ? std::string(MAIN_CONF) : files[i];
+        const std::string strWho = pic.strRole + " \"" + pic.strName + "\"";
+        const LOADEDBYTES b = LoadedBytes(pic, entry);
+        const unsigned long long biggest =
+            std::max<unsigned long long>({entry.picture.size(), b.strip, b.frames});
+        if (biggest > MAX_PICTURE_BYTES)
+            report.Error(PlayerEffect::Refuses, strFile, 0,
+                         "is too large: " + strWho + " needs " + Megabytes(biggest) +
+                             " in the player, which takes at most " +
+                             Megabytes(MAX_PICTURE_BYTES) +
+                             " for a picture and for its frames; make the image smaller or "
+                             "split it into pictures");
+        else if (entry.shape.size() > MAX_SHAPE_BYTES)
+            report.Error(PlayerEffect::Refuses, strFile, 0,
+                         "has an outline of " + Megabytes(entry.shape.size()) + " (" + strWho +
+                             "); the player takes at most " + Megabytes(MAX_SHAPE_BYTES) +
+                             ": fewer frames or a simpler outline");
+        total += b.strip + b.frames;
+        if (total > MAX_CHARACTER_BYTES)
         {
-            const SKINPICTURE& pic = pics[i];
-            if (o.pProgress && pics.size() >= 5)
-            {
-                std::string strLine = "picture " + std::to_string(i + 1) + " of " +
-                                      std::to_string(pics.size()) + ": " + pic.strName;
-                strLine.resize(std::max<std::size_t>(strLine.size(), 60), ' ');
-                *o.pProgress << '\r' << strLine << std::flush;
-            }
-            skinkit::SKINENTRY entry;
-            fs::path path;
-            IMAGEFILE image;
-            std::string strError;
-            if (FindImage(o.strSkinDir, pic, path, report))
-            {
-                if (!LoadImageFile(path.string(), image, strError))
-                    report.Error(PlayerEffect::Refuses, ImageName(path), 0, strError);
-                else
-                {
-                    CheckImage(image, pic, ImageName(path), o.bKey, o.key, report);
-                    entry =
-                        MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
-                }
-            }
-            pkg.entries.push_back(entry);
+            report.Error(PlayerEffect::Refuses, strFile, 0,
+                         "with " + strWho + " the pictures need more than the player's " +
+                             Megabytes(MAX_CHARACTER_BYTES) +
+                             " for all of a character's pictures; make them smaller");
+            return;
         }
-        if (o.pProgress && pics.size() >= 5)
-            *o.pProgress << '\r' << std::string(60, ' ') << '\r' << std::flush;
     }
-    catch (const PlayerFault& e)
-    {
-        check.bFaulted = true;
-        report.Error(PlayerEffect::Refuses, MAIN_CONF, 0, e.what());
-    }
+}
 
-    if (report.Errors() && !o.bForce)
-        return result;
+// Beside the character, so that the move into place stays on one drive.
+std::string TempBeside(const std::string& strOut)
+{
+    return strOut + ".zuvel-skin-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+}
 
+// The character into a file beside its place, read back with the player's
+// own code, and moved into place only when it passes (or --force says so).
+void WriteCharacter(const BUILDOPTIONS& o, skinkit::SKINPACKAGE& pkg, BUILDRESULT& result)
+{
+    CReport& report = result.report;
     std::vector<std::uint8_t> player;
-    if (!ReadFileBytes(o.strPlayer, player))
+    std::string strReason;
+    if (!ReadFileBytes(o.strPlayer, player, &strReason))
     {
-        report.Error(PlayerEffect::None, o.strPlayer, 0, "cannot read the player");
-        return result;
+        report.Error(PlayerEffect::None, Shown(o.strPlayer), 0,
+                     "the player cannot be read (" + strReason + "); give it with --player");
+        return;
     }
     if (pkg.entries.empty())
         pkg.entries.emplace_back();
@@ -282,24 +433,71 @@ BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
     }
     catch (const std::exception& e)
     {
-        report.Error(PlayerEffect::None, o.strPlayer, 0, e.what());
-        return result;
+        report.Error(PlayerEffect::None, Shown(o.strPlayer), 0, e.what());
+        return;
     }
-    const fs::path outDir = fs::path(o.strOut).parent_path();
-    if (!outDir.empty())
-        fs::create_directories(outDir, ec);
-    if (!WriteFileBytes(o.strOut, exe))
+    std::error_code ec;
+    const fs::path out = PathOf(o.strOut);
+    if (!out.parent_path().empty())
+        fs::create_directories(out.parent_path(), ec);
+    const std::string strTemp = TempBeside(o.strOut);
+    if (!WriteFileBytes(strTemp, exe, &strReason))
     {
-        report.Error(PlayerEffect::None, o.strOut, 0, "cannot be written");
-        return result;
+        report.Error(PlayerEffect::None, Shown(o.strOut), 0, "cannot be written: " + strReason);
+        DeleteFileW(PathOf(strTemp).c_str());
+        return;
     }
-    result.bWritten = true;
+    exe.clear();
 
     // The last word is the player's: its own code reads what was written.
-    result.view = ReadCharacter(o.strOut);
+    result.view = ReadCharacter(strTemp);
     if (!result.view.bStarts && !report.PlayerRefuses())
-        report.Error(PlayerEffect::Refuses, o.strOut, 0,
+        report.Error(PlayerEffect::Refuses, Shown(o.strOut), 0,
                      "the player's own code refuses the character: " + result.view.strProblem);
+    if (report.Errors() && !o.bForce)
+    {
+        DeleteFileW(PathOf(strTemp).c_str());
+        return;
+    }
+    if (!MoveFileExW(PathOf(strTemp).c_str(), out.c_str(), MOVEFILE_REPLACE_EXISTING))
+    {
+        report.Error(PlayerEffect::None, Shown(o.strOut), 0,
+                     "cannot be written: " + SystemReason(GetLastError()));
+        DeleteFileW(PathOf(strTemp).c_str());
+        return;
+    }
+    result.bWritten = true;
+}
+
+} // namespace
+
+BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
+{
+    BUILDRESULT result;
+    CReport& report = result.report;
+    skinkit::SKINPACKAGE pkg;
+    if (!ReadMainConf(o, pkg.strMainConf, report))
+        return result;
+
+    CSkinCheck check;
+    std::vector<std::string> files;
+    try
+    {
+        bool bParsed = false;
+        Guarded([&] { bParsed = check.CheckMain(pkg.strMainConf, report); });
+        CheckMenuSource(o, check, bParsed, pkg, report);
+        PackPictures(o, check.Pictures(), pkg, files, report);
+    }
+    catch (const PlayerFault& e)
+    {
+        check.bFaulted = true;
+        report.Error(PlayerEffect::Refuses, MAIN_CONF, 0, e.what());
+    }
+    CheckPlayerLimits(check.Pictures(), pkg, files, report);
+
+    if (report.Errors() && !o.bForce)
+        return result;
+    WriteCharacter(o, pkg, result);
     return result;
 }
 

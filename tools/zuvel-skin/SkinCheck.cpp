@@ -11,6 +11,8 @@
 #include "skin/TextScanner.h"
 #include "util/StrBuf.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace zskin
@@ -65,6 +67,112 @@ std::string Number(unsigned long n)
     return std::to_string(n);
 }
 
+// The keys the player searches main.conf for, the newer ones included.
+const char* const KNOWN_MAIN_KEYS[] = {"VerMajor", "VerMinor", "Menu",    "Top",
+                                       "PicMain",  "PicCap",   "PicNum",  "Pic",
+                                       "Floor",    "PicFall",  "Gravity", "Chase"};
+
+std::string Lower(std::string s)
+{
+    for (char& ch : s)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+std::size_t Distance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i)
+    {
+        std::size_t diag = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j)
+        {
+            const std::size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] != b[j - 1])});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+bool IsWordChar(char ch)
+{
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_';
+}
+
+// One line of a text, without its line end.
+std::string LineText(const std::string& strText, int nLine)
+{
+    std::size_t at = 0;
+    for (int n = 1; n < nLine && at != std::string::npos; ++n)
+    {
+        at = strText.find('\n', at);
+        if (at != std::string::npos)
+            ++at;
+    }
+    if (at == std::string::npos || at > strText.size())
+        return std::string();
+    std::string line = strText.substr(at, strText.find('\n', at) - at);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// Word-like keys (a word right before an equals sign) outside double quotes.
+struct KEYWORD
+{
+    std::string strWord;
+    std::size_t at;
+};
+
+std::vector<KEYWORD> KeyWords(const std::string& strText)
+{
+    std::vector<KEYWORD> words;
+    bool bQuoted = false;
+    for (std::size_t i = 0; i < strText.size(); ++i)
+    {
+        const char ch = strText[i];
+        if (ch == '\n')
+            bQuoted = false;
+        else if (ch == '"')
+            bQuoted = !bQuoted;
+        else if (ch == '=' && !bQuoted)
+        {
+            std::size_t start = i;
+            while (start > 0 && IsWordChar(strText[start - 1]))
+                --start;
+            if (start < i)
+                words.push_back({strText.substr(start, i - start), start});
+        }
+    }
+    return words;
+}
+
+// The nearest known key, or empty when none is near.
+std::string NearestKey(const std::string& strWord)
+{
+    std::string best;
+    std::size_t bestDistance = 3;
+    for (const char* pKey : KNOWN_MAIN_KEYS)
+    {
+        const std::size_t d = Distance(Lower(strWord), Lower(pKey));
+        if (d < bestDistance)
+        {
+            bestDistance = d;
+            best = pKey;
+        }
+    }
+    return best;
+}
+
+// The screen the tool assumes for where a picture lands, and the size past
+// which a frame fits no common screen.
+const long SMALL_SCREEN_W = 1024, SMALL_SCREEN_H = 768;
+const long LARGE_SCREEN_W = 1920, LARGE_SCREEN_H = 1080;
+
 } // namespace
 
 CSkinCheck::CSkinCheck() : pSkin(new CCharacterSkin) {}
@@ -109,6 +217,7 @@ bool CSkinCheck::CheckMain(const std::string& strText, CReport& report)
     for (DWORD at = 0; FindKey(text, at, "Pic=", at); at += 4)
         ++dwPicLines;
 
+    CheckKeys(strText, report);
     MAINCONFIG config;
     const bool bParsed = ParseMainConfig(text, dwPicLines + 1, config);
     if (config.strMenuName.HasData())
@@ -170,8 +279,22 @@ void CSkinCheck::CheckEntry(const std::string& strText, std::size_t at, const st
         return;
     }
     const std::string strEntry(value.GetStr(), value.GetLength());
+    if (strEntry.find('\n') != std::string::npos)
+    {
+        // Every message about its fields would be about the wrong text.
+        const int nEnd = nLine + static_cast<int>(std::count(strEntry.begin(), strEntry.end(), '\n'));
+        report.Error(bAccepted || bCutsList ? PlayerEffect::Wrong : PlayerEffect::Refuses,
+                     MAIN_CONF, nLine,
+                     "the " + strRole + "'s entry has no closing double quote on its line: the "
+                     "player reads on to the next double quote, on line " + std::to_string(nEnd) +
+                     ", and takes the lines between for the entry; end the entry with a \"");
+        return;
+    }
     const std::vector<std::string> fields = SplitEntry(strEntry);
     const std::string strWho = "picture " + Quoted(fields[0]) + " (" + strRole + ")";
+    if (bAccepted)
+        CheckPlace(fields, strWho, strRole == "main picture", strRole == "drag picture", nLine,
+                   report);
     for (const ENTRYISSUE& issue : CheckEntryFields(strEntry, bAccepted))
     {
         std::string strWhere = strWho;
@@ -302,8 +425,9 @@ void CSkinCheck::CheckPictures(const std::string& strText, const MAINCONFIG& c, 
         pos = hit;
     }
 
-    // The "PicNum=" line ends right before the list starts.
-    const int nPicNumLine = LineOf(strText, c.dwListAt) - 1;
+    DWORD dwPicNum = 0;
+    const int nPicNumLine =
+        FindKey(text, c.dwPicsAt, "PicNum=", dwPicNum) ? LineOf(strText, dwPicNum) : 0;
     switch (c.listEnd)
     {
     case MAIN_FAULT_LIST_FULL:
@@ -331,10 +455,255 @@ void CSkinCheck::CheckPictures(const std::string& strText, const MAINCONFIG& c, 
     }
 }
 
+void CSkinCheck::CheckKeys(const std::string& strText, CReport& report)
+{
+    for (const KEYWORD& k : KeyWords(strText))
+    {
+        const bool bKnown =
+            std::any_of(std::begin(KNOWN_MAIN_KEYS), std::end(KNOWN_MAIN_KEYS),
+                        [&](const char* pKey) { return Lower(pKey) == Lower(k.strWord); });
+        if (bKnown)
+            continue;
+        const int nLine = LineOf(strText, k.at);
+        std::string strText2 = "\"" + k.strWord + "=\": no such key";
+        const std::string strNear = NearestKey(k.strWord);
+        // The player finds a key anywhere, also at the end of a longer word.
+        std::string strTail;
+        for (const char* pKey : KNOWN_MAIN_KEYS)
+        {
+            const std::string key = Lower(pKey);
+            const std::string word = Lower(k.strWord);
+            if (word.size() > key.size() && word.compare(word.size() - key.size(), key.size(), key) == 0 &&
+                key.size() > strTail.size())
+                strTail = pKey;
+        }
+        if (!strTail.empty())
+            strText2 += "; the player may take its end for \"" + strTail + "=\" (it searches "
+                        "for keys anywhere in the text)";
+        else
+            strText2 += "; the player ignores it";
+        if (!strNear.empty())
+            strText2 += "; did you mean \"" + strNear + "=\"?";
+        report.Warning(MAIN_CONF, nLine, strText2);
+    }
+}
+
+void CSkinCheck::CheckPlace(const std::vector<std::string>& fields, const std::string& strWho,
+                            bool bMain, bool bDrag, int nLine, CReport& report)
+{
+    if (fields.size() < 7)
+        return;
+    const std::string &x = fields[3], &y = fields[4];
+    // -1 is the player's "not given".
+    auto negative = [](const std::string& v) { return v.size() > 1 && v[0] == '-' && v != "-1"; };
+    auto digits = [](const std::string& v)
+    { return !v.empty() && std::all_of(v.begin(), v.end(), ::isdigit); };
+    if (!bDrag && (negative(x) || negative(y)))
+    {
+        const bool bX = negative(x);
+        const std::string strOther = bX ? "y" : "x";
+        const std::string& other = bX ? y : x;
+        std::string strWhere = bMain ? "the character starts in the top-left corner of the "
+                                       "screen, at 0, 0"
+                                     : "the picture shows wherever the character is when it "
+                                       "comes";
+        report.Warning(MAIN_CONF, nLine,
+                       strWho + ": " + (bX ? "x" : "y") + " is " + (bX ? x : y) +
+                           ": the player places a picture only where x and y are both 0 or "
+                           "more, so it drops " + strOther +
+                           (other.empty() ? "" : " (" + other + ")") + " too, and " + strWhere +
+                           "; the screen's left and top edges are 0");
+    }
+    else if (!bDrag && digits(x) && digits(y))
+    {
+        const long nX = std::strtol(x.c_str(), nullptr, 10), nY = std::strtol(y.c_str(), nullptr, 10);
+        if (nX >= SMALL_SCREEN_W || nY >= SMALL_SCREEN_H)
+            report.Warning(MAIN_CONF, nLine,
+                           strWho + ": at " + x + ", " + y + " it lies wholly outside a " +
+                               std::to_string(SMALL_SCREEN_W) + "x" +
+                               std::to_string(SMALL_SCREEN_H) +
+                               " screen: there nothing of it is seen where it starts");
+    }
+    if (digits(fields[5]) && digits(fields[6]))
+    {
+        const long w = std::strtol(fields[5].c_str(), nullptr, 10),
+                   h = std::strtol(fields[6].c_str(), nullptr, 10);
+        if (w > LARGE_SCREEN_W || h > LARGE_SCREEN_H)
+            report.Warning(MAIN_CONF, nLine,
+                           strWho + ": frames of " + fields[5] + "x" + fields[6] +
+                               " are larger than a " + std::to_string(LARGE_SCREEN_W) + "x" +
+                               std::to_string(LARGE_SCREEN_H) +
+                               " screen: on most screens part of the character is never seen");
+    }
+}
+
+namespace
+{
+
+const char* const MENU_REASONS[] = {
+    "",
+    "no \"Ver=\" line with decimal digits in double quotes and a line feed",
+    "\"MenuUI=\" needs four colour numbers in double quotes, separated by commas, and a "
+    "line feed",
+    "\"PicNum=\" must be decimal digits in double quotes followed by a line feed",
+    "the last item line must end with a line feed",
+    "a picture line needs a caption, an equals sign and the picture's name in double "
+    "quotes",
+    "fewer picture lines follow \"PicNum=\" than it says",
+    "no item line right after the \"MenuUI=\" line (NUMBER=\"caption\", one a line; the "
+    "first other line ends the items)",
+};
+
+const char* const NO_MENU = "the player would drop the menu, and the character would have no menu";
+
+// A menu line: its number (or -1) and its text.
+struct MENULINE
+{
+    int nLine;
+    std::string strText;
+};
+
+std::vector<MENULINE> Lines(const std::string& strText)
+{
+    std::vector<MENULINE> lines;
+    std::size_t at = 0;
+    for (int n = 1; at <= strText.size(); ++n)
+    {
+        const std::size_t end = strText.find('\n', at);
+        std::string line = strText.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back({n, line});
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Where the "Ver=" search landed, said so that an author sees why.
+std::string VersionProblem(const std::string& strText, const CStrBuf& text, int& nLine)
+{
+    DWORD at = 0;
+    nLine = 0;
+    if (!FindKey(text, 0, "Ver=", at))
+    {
+        std::string s = "no \"Ver=\" line: menu.conf starts with Ver=\"1\" (notes may stand "
+                        "before it, without equals signs)";
+        for (const KEYWORD& k : KeyWords(strText))
+            if (Lower(k.strWord) != "ver" && Lower(k.strWord).find("ver") == 0)
+            {
+                nLine = LineOf(strText, k.at);
+                return s + "; \"" + k.strWord + "=\" is no key: the key is \"Ver=\"";
+            }
+        return s;
+    }
+    nLine = LineOf(strText, at);
+    const std::string strLine = LineText(strText, nLine);
+    const bool bWordEnd = at > 0 && IsWordChar(strText[at - 1]);
+    const std::size_t first = strLine.find_first_not_of(" \t");
+    const bool bNote = first != std::string::npos && strLine.compare(first, 3, "Ver") != 0 &&
+                       strLine.compare(first, 3, "ver") != 0 && strLine.compare(first, 3, "VER") != 0;
+    std::string strNoKey;
+    for (const KEYWORD& k : KeyWords(strText))
+        if (Lower(k.strWord) != "ver" && Lower(k.strWord).find("ver") == 0)
+        {
+            strNoKey = "; \"" + k.strWord + "=\" on line " + std::to_string(LineOf(strText, k.at)) +
+                       " is no key: the key is \"Ver=\"";
+            break;
+        }
+    if (bWordEnd || bNote)
+        return "the player takes the \"" + strText.substr(at, 4) + "\" in \"" + strLine +
+               "\" for its \"Ver=\" key, and no version in double quotes follows it: keep "
+               "equals signs out of the lines before Ver=\"1\", and write that line first" +
+               strNoKey;
+    return MENU_REASONS[1] + strNoKey;
+}
+
+} // namespace
+
+void CSkinCheck::ReportMenuFailure(const std::string& strText, const MENUPARSE& res,
+                                   CReport& report)
+{
+    CStrBuf text;
+    Fill(text, strText);
+    const int nReason = res.error >= MENU_ERR_VERSION && res.error <= MENU_ERR_NO_ITEMS
+                            ? static_cast<int>(res.error)
+                            : 0;
+    int nLine = LineOf(strText, res.dwErrorAt);
+    std::string strWhy = MENU_REASONS[nReason];
+    if (res.error == MENU_ERR_VERSION)
+    {
+        strWhy = VersionProblem(strText, text, nLine);
+    }
+    report.Error(PlayerEffect::Wrong, MENU_CONF, nLine, strWhy + ": " + NO_MENU);
+}
+
+void CSkinCheck::CheckMenuLines(const std::string& strText, CReport& report)
+{
+    CStrBuf text;
+    Fill(text, strText);
+    DWORD at = 0, ui = 0;
+    if (!FindKey(text, 0, "Ver=", at) || !FindKey(text, at, "MenuUI=", ui))
+        return;
+    const std::vector<MENULINE> lines = Lines(strText);
+    std::size_t i = static_cast<std::size_t>(LineOf(strText, ui)); // the line after MenuUI=
+    for (; i < lines.size(); ++i)
+    {
+        const std::string& line = lines[i].strText;
+        std::size_t digits = 0;
+        while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits])))
+            ++digits;
+        if (!digits || digits >= line.size() || line[digits] != '=')
+            break;
+        const long n = std::strtol(line.substr(0, digits).c_str(), nullptr, 10);
+        if (n >= 5 && n <= 31)
+            report.Warning(MENU_CONF, lines[i].nLine,
+                           "item " + std::to_string(n) + " does nothing: the player answers "
+                           "items 1 to 4 and 32 only");
+        const std::size_t open = line.find('"', digits);
+        const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close != std::string::npos && line.find('"', close + 1) != std::string::npos)
+            report.Warning(MENU_CONF, lines[i].nLine,
+                           "the caption ends at its second double quote: the menu shows \"" +
+                               line.substr(open + 1, close - open - 1) +
+                               "\" and drops the rest; a double quote shows where the caption "
+                               "holds the byte 1B (ESC), an equals sign where it holds 1A");
+    }
+
+    // Picture lines: each names a picture of main.conf, or does nothing.
+    DWORD dwPicNum = 0;
+    if (!FindKey(text, ui, "PicNum=", dwPicNum))
+        return;
+    const int nPicNumLine = LineOf(strText, dwPicNum);
+    const std::string strNum = LineText(strText, nPicNumLine);
+    const std::size_t q = strNum.find('"');
+    const long nPics = q == std::string::npos ? 0 : std::strtol(strNum.c_str() + q + 1, nullptr, 10);
+    std::string strNames;
+    for (const SKINPICTURE& p : pictures)
+        strNames += (strNames.empty() ? "" : ", ") + p.strName;
+    for (long k = 0; k < nPics && std::size_t(nPicNumLine) + std::size_t(k) < lines.size(); ++k)
+    {
+        const MENULINE& l = lines[std::size_t(nPicNumLine) + std::size_t(k)];
+        const std::size_t eq = l.strText.find('=');
+        const std::size_t open = eq == std::string::npos ? eq : l.strText.find('"', eq);
+        const std::size_t close = open == std::string::npos ? open : l.strText.find('"', open + 1);
+        if (close == std::string::npos)
+            continue;
+        const std::string strName = l.strText.substr(open + 1, close - open - 1);
+        const bool bMatch = std::any_of(pictures.begin(), pictures.end(), [&](const SKINPICTURE& p)
+                                        { return Lower(p.strName) == Lower(strName); });
+        if (!bMatch)
+            report.Error(PlayerEffect::Wrong, MENU_CONF, l.nLine,
+                         "the picture line \"" + l.strText.substr(0, eq) + "\" names \"" +
+                             strName + "\", which is no picture of main.conf (" +
+                             (strNames.empty() ? "it has none" : "it has " + strNames) +
+                             "): the item would do nothing");
+    }
+}
+
 void CSkinCheck::CheckMenu(const std::string& strText, CReport& report)
 {
-    const std::string strWhat = "the player would drop the menu, and the character would have no "
-                                "menu";
     MENUPICTURES pics = {};
     pics.pMain = pSkin->pPicMain ? pSkin->pPicMain->pConfig : nullptr;
     pics.pDrag = pSkin->pPicDrag ? pSkin->pPicDrag->pConfig : nullptr;
@@ -345,27 +714,9 @@ void CSkinCheck::CheckMenu(const std::string& strText, CReport& report)
     Fill(text, strText);
     MENULOOK look;
     MENUPARSE res = {};
-    const bool bOk = ParseMenuConfig(text, pics, &look, &res);
-    if (!bOk)
+    if (!ParseMenuConfig(text, pics, &look, &res))
     {
-        static const char* const REASONS[] = {
-            "",
-            "no \"Ver=\" line with decimal digits in double quotes and a line feed",
-            "\"MenuUI=\" needs four colour numbers in double quotes, separated by commas, and a "
-            "line feed",
-            "\"PicNum=\" must be decimal digits in double quotes followed by a line feed",
-            "the last item line must end with a line feed",
-            "a picture line needs a caption, an equals sign and the picture's name in double "
-            "quotes",
-            "fewer picture lines follow \"PicNum=\" than it says",
-            "no item line right after the \"MenuUI=\" line (NUMBER=\"caption\", one a line; the "
-            "first other line ends the items)",
-        };
-        const int nReason = res.error >= MENU_ERR_VERSION && res.error <= MENU_ERR_NO_ITEMS
-                                ? static_cast<int>(res.error)
-                                : 0;
-        report.Error(PlayerEffect::Wrong, MENU_CONF, LineOf(strText, res.dwErrorAt),
-                     std::string(REASONS[nReason]) + ": " + strWhat);
+        ReportMenuFailure(strText, res, report);
         return;
     }
     if (res.dwSurplusItems)
@@ -373,11 +724,8 @@ void CSkinCheck::CheckMenu(const std::string& strText, CReport& report)
                      Number(res.dwSurplusItems) + " item" + (res.dwSurplusItems == 1 ? "" : "s") +
                          " more than the menu holds (" + Number(MENU_ITEM_CAPACITY) +
                          " items besides the pictures): the player drops them");
-    if (res.dwUnmatched)
-        report.Error(PlayerEffect::Wrong, MENU_CONF, LineOf(strText, res.dwUnmatchedAt),
-                     Number(res.dwUnmatched) + " picture line" + (res.dwUnmatched == 1 ? "" : "s") +
-                         " name no picture of main.conf: the item would do nothing");
     FreeMenuTree(res.pRoot);
+    CheckMenuLines(strText, report);
 
     DWORD dwPicNum = 0, dwItem = 0;
     if (FindKey(text, 0, "PicNum=", dwPicNum) && !FindKey(text, 0, "32=", dwItem))

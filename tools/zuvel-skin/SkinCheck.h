@@ -13,6 +13,7 @@
 class CCharacterSkin;
 class CStrBuf;
 struct MAINCONFIG;
+struct MENUPARSE;
 
 namespace zskin
 {
@@ -55,6 +56,15 @@ private:
     void CheckEntry(const std::string& strText, std::size_t at, const std::string& strWho,
                     bool bAccepted, bool bCutsList, CReport& report);
     void CheckPictures(const std::string& strText, const MAINCONFIG& config, CReport& report);
+    // Words before an equals sign that the player does not search for.
+    void CheckKeys(const std::string& strText, CReport& report);
+    // Where the player will put the picture, and whether a screen holds it.
+    void CheckPlace(const std::vector<std::string>& fields, const std::string& strWho, bool bMain,
+                    bool bDrag, int nLine, CReport& report);
+    // Item lines and picture lines, one by one.
+    void CheckMenuLines(const std::string& strText, CReport& report);
+    void ReportMenuFailure(const std::string& strText, const MENUPARSE& res,
+                           CReport& report);
 
     std::unique_ptr<CCharacterSkin> pSkin; // holds the parsed pictures
     std::unique_ptr<CStrBuf> pText;
