@@ -246,7 +246,9 @@ pid=
 "$runner" --timeout 60 "$out/nomenu4.exe" &
 pid=$!
 probe wait 15000 || fail "no character appeared for the end of the session"
+# The system asks first, then tells that the session really ends.
 probe post 0x0011 0 0
+probe post 0x0016 1 0
 wait "$pid"
 rc=$?
 pid=
