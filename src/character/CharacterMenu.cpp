@@ -9,15 +9,6 @@
 #include "skin/PicConfig.h"
 #include "util/Fatal.h"
 
-namespace
-{
-
-const WORD CMD_FREEZE = 1;
-const WORD CMD_WALK = 2;
-const WORD CMD_HIDE = 3;
-
-} // namespace
-
 bool CCharacterWnd::LoadMenuConfig(const CStrBuf& text)
 {
     return skin.ParseMenu(text);
@@ -81,6 +72,8 @@ bool CCharacterWnd::TrackMenu(POINT ptScreen)
     return true;
 }
 
+// WM_MENUCUSTOMCMD from the manager: the command in the high word of wParam,
+// the menu's context (MENU_ROOT_ID) in lParam.
 LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
 {
     if (lParam != static_cast<LPARAM>(MENU_ROOT_ID))
@@ -88,49 +81,27 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
     const WORD wCmd = HIWORD(wParam);
     switch (wCmd)
     {
-    case CMD_FREEZE:
-        // Hidden, the character stands still anyway: the item chooses
-        // whether it goes on when it comes back.
-        if (bInTray)
-            bFrozenBeforeTray = bFrozenBeforeTray ? 0 : 1;
-        else if (!bFrozen)
-            FreezeShown();
-        else
-            ResumeShown();
+    case MENU_CMD_FREEZE:
+        ToggleFreeze();
         break;
-    case CMD_WALK:
-        // Walking always starts with list picture 0; stopping shows the main
-        // picture where the character stands.
-        bMoving = bMoving ? 0 : 1;
-        if (bMoving && skin.dwPicCount)
-            ShowPicture(0, KEEP_POSITION);
-        else if (!bMoving && skin.pPicMain)
-            ShowPicture(PIC_MAIN, KEEP_POSITION);
-        else
-            ShowPicture(nCurPic, KEEP_POSITION);
+    case MENU_CMD_WALK:
+        ToggleWalk();
         break;
-    case CMD_HIDE:
-        // From the icon's menu the same item brings the character back.
-        if (!bInTray)
-            HideToTray();
-        else
-            RestoreFromTray();
+    case MENU_CMD_HIDE:
+        ToggleHidden();
         break;
     case MENU_CMD_CLOSE:
         Close();
         break;
     case MENU_CMD_SHOW_MAIN:
-        // A picture item may name a picture the character does not have.
-        if (skin.pPicMain)
-            SwitchPicture(PIC_MAIN);
+        ShowChosenPicture(PIC_MAIN);
         break;
     case MENU_CMD_SHOW_DRAG:
-        if (skin.pPicDrag)
-            SwitchPicture(PIC_DRAG);
+        ShowChosenPicture(PIC_DRAG);
         break;
     default:
-        if (wCmd >= MENU_CMD_SHOW_LIST && wCmd - MENU_CMD_SHOW_LIST < skin.dwPicCount)
-            SwitchPicture(static_cast<LONG>(wCmd - MENU_CMD_SHOW_LIST));
+        if (wCmd >= MENU_CMD_SHOW_LIST)
+            ShowChosenPicture(static_cast<LONG>(wCmd - MENU_CMD_SHOW_LIST));
         break;
     }
     // A command chosen from the icon's menu that set the character going
@@ -141,4 +112,45 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
         bFrozenBeforeTray = 0;
     }
     return 0;
+}
+
+void CCharacterWnd::ToggleFreeze()
+{
+    // Hidden, the character stands still anyway: the item chooses whether it
+    // goes on when it comes back.
+    if (bInTray)
+        bFrozenBeforeTray = bFrozenBeforeTray ? 0 : 1;
+    else if (!bFrozen)
+        FreezeShown();
+    else
+        ResumeShown();
+}
+
+// Walking always starts with list picture 0; stopping shows the main picture
+// where the character stands.
+void CCharacterWnd::ToggleWalk()
+{
+    bMoving = bMoving ? 0 : 1;
+    if (bMoving && skin.dwPicCount)
+        ShowPicture(0, KEEP_POSITION);
+    else if (!bMoving && skin.pPicMain)
+        ShowPicture(PIC_MAIN, KEEP_POSITION);
+    else
+        ShowPicture(nCurPic, KEEP_POSITION);
+}
+
+// From the icon's menu the same item brings the character back.
+void CCharacterWnd::ToggleHidden()
+{
+    if (!bInTray)
+        HideToTray();
+    else
+        RestoreFromTray();
+}
+
+// A picture item may name a picture the character does not have.
+void CCharacterWnd::ShowChosenPicture(LONG nIndex)
+{
+    if (skin.Slot(nIndex))
+        SwitchPicture(nIndex);
 }

@@ -138,6 +138,11 @@ public:
     bool ShowMenu(POINT pt);
     bool TrackMenu(POINT ptScreen);
     LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
+    // The commands, one each.
+    void ToggleFreeze();
+    void ToggleWalk();
+    void ToggleHidden();
+    void ShowChosenPicture(LONG nIndex);
 
     // State, in the order the window keeps it.
     POINT ptPos;

@@ -16,11 +16,18 @@ struct MENULOOK;
 struct MENURES;
 struct PICCONFIG;
 
-// Commands of the picture items.
-const UINT MENU_CMD_SHOW_MAIN = 33;
-const UINT MENU_CMD_SHOW_DRAG = 34;
-const UINT MENU_CMD_SHOW_LIST = 35; // plus the list index
-const UINT MENU_CMD_CLOSE = 4;
+// The commands menu items send: the high word of WM_MENUCUSTOMCMD's wParam.
+// The other numbers up to 32 do nothing.
+enum MENUCMD : UINT
+{
+    MENU_CMD_FREEZE = 1, // freeze, or resume a frozen character
+    MENU_CMD_WALK = 2,   // walking on or off
+    MENU_CMD_HIDE = 3,   // to the notification area (from its menu: back)
+    MENU_CMD_CLOSE = 4,  // end the program
+    MENU_CMD_SHOW_MAIN = 33,
+    MENU_CMD_SHOW_DRAG = 34,
+    MENU_CMD_SHOW_LIST = 35, // plus the list index
+};
 const UINT MENU_PICTURE_ITEM = 32;  // the item that opens the picture submenu
 const UINT MENU_ITEM_CAPACITY = 32; // items the root holds, picture items aside
 // Picture items the whole menu holds, over all its picture submenus or in

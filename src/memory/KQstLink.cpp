@@ -1,7 +1,7 @@
 #include "KQstLink.h"
 
 #include "NodeIndex.h"
-#include "util/Alert.h"
+#include "util/AssertSite.h"
 #include "util/LogFile.h"
 
 #include <stdarg.h>
@@ -18,12 +18,6 @@ namespace
 {
 
 // Node creation is the header's inline step in the assertion's wording.
-const char* const LINK_HEADER_UNIT = "memory\\KQstLink.h";
-const char* const LINK_UNIT = "memory\\KQstLink.cpp";
-const int NO_NODE_LINE = 176;
-const int FIND_FORWARD_TYPE_LINE = 163;
-const int FIND_BACKWARD_TYPE_LINE = 222;
-const int GAP_TYPE_LINE = 358;
 
 const DWORD FORMAT_BUFFER_SIZE = 512;
 // With -fdata-sections GCC puts zero-filled arrays into .data sections that
@@ -151,7 +145,7 @@ LINKNODE* KQstLink::Link(void* pData, LINKNODE* pAfter)
     LINKNODE* pNode = static_cast<LINKNODE*>(malloc(sizeof(LINKNODE)));
     if (!pNode)
     {
-        AssertFailed(LINK_HEADER_UNIT, NO_NODE_LINE, "0");
+        AssertAt(ASSERT_LINK_NO_NODE);
         return nullptr;
     }
     pNode->pData = pData;
@@ -267,7 +261,7 @@ LINKNODE* KQstLink::FindForward(const void* p) const
 {
     if (!IsFindType(dwFindType))
     {
-        AssertFailed(LINK_UNIT, FIND_FORWARD_TYPE_LINE, "0");
+        AssertAt(ASSERT_LINK_FIND_FORWARD);
         return nullptr;
     }
     if (pIndex && dwFindType == LINK_FIND_EXACT)
@@ -284,7 +278,7 @@ LINKNODE* KQstLink::FindBackward(const void* p) const
 {
     if (!IsFindType(dwFindType))
     {
-        AssertFailed(LINK_UNIT, FIND_BACKWARD_TYPE_LINE, "0");
+        AssertAt(ASSERT_LINK_FIND_BACKWARD);
         return nullptr;
     }
     if (pIndex && dwFindType == LINK_FIND_EXACT)
@@ -301,7 +295,7 @@ LINKNODE* KQstLink::FindGap(DWORD dwSize) const
 {
     if (dwGapType != LINK_GAP_SEARCH)
     {
-        AssertFailed(LINK_UNIT, GAP_TYPE_LINE, "0");
+        AssertAt(ASSERT_LINK_GAP);
         return nullptr;
     }
     LINKNODE* pUpper = pLinkNodeEnd->pPrev;

@@ -1,15 +1,13 @@
 #include "LargeMemManager.h"
 
 #include "KQstLink.h"
-#include "util/Alert.h"
+#include "util/AssertSite.h"
 
 #include <stdlib.h>
 
 namespace
 {
 // Large requests report under the pool managers' unit.
-const char* const MEM_MANAGER_UNIT = "memory\\MemManager.cpp";
-const int LARGE_REQUEST_FAILED_LINE = 688;
 } // namespace
 
 CLargeMemManager::CLargeMemManager() : pLargeList(nullptr) {}
@@ -41,7 +39,7 @@ void* CLargeMemManager::Alloc(DWORD dwSize, DWORD dwTag)
     }
     free(p);
     free(pMem);
-    AssertFailed(MEM_MANAGER_UNIT, LARGE_REQUEST_FAILED_LINE, "0");
+    AssertAt(ASSERT_LARGE_REQUEST);
     return nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include "BlockDirectory.h"
 #include "LargeMemManager.h"
 #include "MemManager.h"
-#include "util/Alert.h"
+#include "util/AssertSite.h"
 
 #include <new>
 #include <stdlib.h>
@@ -43,8 +43,6 @@ static void SetPendingTag(DWORD dwTag)
 namespace
 {
 
-const char* const MEM_UNIT = "memory\\Mem.cpp";
-const int MEM_FREE_UNOWNED_LINE = 121;
 
 const DWORD POOL_BLOCK_2K = 2048;
 const DWORD POOL_BLOCK_64K = 65536;
@@ -144,7 +142,7 @@ void MemFree(void* p)
             return;
     }
     if (!g_pLargeMemManager->FreeOwned(p))
-        AssertFailed(MEM_UNIT, MEM_FREE_UNOWNED_LINE, "0");
+        AssertAt(ASSERT_MEM_FREE_UNOWNED);
 }
 
 void MemFreeSized(void* p, DWORD dwSize)

@@ -2,20 +2,13 @@
 
 #include "BlockDirectory.h"
 #include "KQstLink.h"
-#include "util/Alert.h"
+#include "util/AssertSite.h"
 
 #include <stdlib.h>
 
 namespace
 {
 
-const char* const MEM_MANAGER_UNIT = "memory\\MemManager.cpp";
-const int NO_NEW_BLOCK_LINE = 266;
-const int NEW_BLOCK_EMPTY_LINE = 272;
-const int FREE_OUTSIDE_BLOCKS_LINE = 387;
-const int FREE_NOT_ALLOCATED_LINE = 424;
-const int VIRTUAL_BLOCK_FAILED_LINE = 477;
-const int HEAP_BLOCK_FAILED_LINE = 490;
 
 // Blocks this large come from VirtualAlloc, smaller ones from the heap.
 const DWORD VIRTUAL_BLOCK_MIN = 65536;
@@ -216,8 +209,7 @@ MEMBLOCK* CMemManager::CreateBlock()
     }
     if (!pMem)
     {
-        AssertFailed(MEM_MANAGER_UNIT,
-                     bVirtual ? VIRTUAL_BLOCK_FAILED_LINE : HEAP_BLOCK_FAILED_LINE, "0");
+        AssertAt(bVirtual ? ASSERT_POOL_VIRTUAL_BLOCK : ASSERT_POOL_HEAP_BLOCK);
         return nullptr;
     }
     MEMBLOCK* pBlock = static_cast<MEMBLOCK*>(calloc(1, sizeof(MEMBLOCK)));
@@ -302,11 +294,11 @@ void* CMemManager::Alloc(DWORD dwSize, DWORD dwTag)
     {
         MEMBLOCK* pBlock = AppendBlock();
         if (!pBlock)
-            AssertFailed(MEM_MANAGER_UNIT, NO_NEW_BLOCK_LINE, "0");
+            AssertAt(ASSERT_POOL_NO_NEW_BLOCK);
         else if (LINKNODE* pNew = AllocInBlock(pBlock, dwSize, dwTag))
             pResult = NodeMem(pNew)->pMemNodeAddr;
         else
-            AssertFailed(MEM_MANAGER_UNIT, NEW_BLOCK_EMPTY_LINE, "0");
+            AssertAt(ASSERT_POOL_NEW_BLOCK_EMPTY);
     }
     return pResult;
 }
@@ -323,7 +315,7 @@ void CMemManager::Free(void* p)
     if (MEMBLOCK* pBlock = FindBlock(p))
         ReleaseInBlock(pBlock, p);
     else
-        AssertFailed(MEM_MANAGER_UNIT, FREE_OUTSIDE_BLOCKS_LINE, "0");
+        AssertAt(ASSERT_POOL_FREE_OUTSIDE);
 }
 
 bool CMemManager::FreeOwned(void* p)
@@ -352,7 +344,7 @@ void CMemManager::FreeInBlock(MEMBLOCK* pBlock, void* p)
     // cached missing node would hand out memory that is not there.
     if (!pNode || IsCached(pBlock, pNode))
     {
-        AssertFailed(MEM_MANAGER_UNIT, FREE_NOT_ALLOCATED_LINE, "0");
+        AssertAt(ASSERT_POOL_FREE_UNKNOWN);
         return;
     }
     if (pBlock->wFreeNodeNum != CACHE_FULL)

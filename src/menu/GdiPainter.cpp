@@ -1,5 +1,7 @@
 #include "GdiPainter.h"
 
+#include "GdiObject.h"
+#include "GdiSelection.h"
 #include "util/StrBuf.h"
 
 namespace
@@ -8,9 +10,8 @@ namespace
 void PaintSolid(HDC hDC, const RECT* pRect, COLORREF cr,
                 int(WINAPI* pfnPaint)(HDC, const RECT*, HBRUSH))
 {
-    HBRUSH hBrush = CreateSolidBrush(cr);
-    pfnPaint(hDC, pRect, hBrush);
-    DeleteObject(hBrush);
+    CGdiObject brush(CreateSolidBrush(cr));
+    pfnPaint(hDC, pRect, brush.Brush());
 }
 
 // Every text of the menu is drawn, and so measured, in the stock GUI font.
@@ -38,22 +39,20 @@ void CGdiPainter::DrawArrow(HDC hDC, const RECT* pBox, const COLORREF* pColor)
     const LONG nWidth = nHeight / 2 + 1;
     const LONG x = pBox->left + (pBox->right - pBox->left - nWidth) / 2;
     const LONG y = pBox->top + (pBox->bottom - pBox->top - nHeight) / 2;
-    HBRUSH hBrush = CreateSolidBrush(*pColor);
+    CGdiObject brush(CreateSolidBrush(*pColor));
     // One column a step, each two pixels shorter than the one before.
     for (LONG i = 0; i < nWidth; ++i)
     {
         const RECT rcColumn = {x + i, y + i, x + i + 1, y + nHeight - i};
-        FillRect(hDC, &rcColumn, hBrush);
+        FillRect(hDC, &rcColumn, brush.Brush());
     }
-    DeleteObject(hBrush);
 }
 
 SIZE CGdiPainter::TextExtent(HDC hDC, const char* pText, UINT uiLen)
 {
-    HGDIOBJ hOldFont = SelectObject(hDC, TextFont());
+    CGdiSelection font(hDC, TextFont());
     SIZE ext = {0, 0};
     GetTextExtentPointA(hDC, pText, static_cast<int>(uiLen), &ext);
-    SelectObject(hDC, hOldFont);
     return ext;
 }
 
@@ -77,7 +76,7 @@ void CGdiPainter::DrawTextClipped(HDC hDC, const CStrBuf& text, const RECT* pRec
 {
     if (!text.HasData())
         return;
-    HGDIOBJ hOldFont = SelectObject(hDC, TextFont());
+    CGdiSelection font(hDC, TextFont());
     const char* pStr = text.GetStr();
     const int nLen = static_cast<int>(text.GetLength());
     const SIZE ext = TextExtent(hDC, pStr, text.GetLength());
@@ -90,8 +89,8 @@ void CGdiPainter::DrawTextClipped(HDC hDC, const CStrBuf& text, const RECT* pRec
         crOldBack = SetBkColor(hDC, *pBack);
 
     // Descenders of text taller than an item still show below its edge.
-    HRGN hClip = CreateRectRgn(pRect->left, pRect->top, pRect->right, pRect->bottom + ext.cy);
-    SelectClipRgn(hDC, hClip);
+    CGdiObject clip(CreateRectRgn(pRect->left, pRect->top, pRect->right, pRect->bottom + ext.cy));
+    SelectClipRgn(hDC, clip.Region());
 
     COLORREF crOldText;
     if (pShadow)
@@ -107,11 +106,9 @@ void CGdiPainter::DrawTextClipped(HDC hDC, const CStrBuf& text, const RECT* pRec
     TextOutA(hDC, pt.x, pt.y, pStr, nLen);
 
     SelectClipRgn(hDC, nullptr);
-    DeleteObject(hClip);
     SetTextColor(hDC, crOldText);
     if (bTransparent)
         SetBkMode(hDC, OPAQUE);
     else
         SetBkColor(hDC, crOldBack);
-    SelectObject(hDC, hOldFont);
 }

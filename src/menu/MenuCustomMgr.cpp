@@ -3,7 +3,7 @@
 #include "MenuCustom.h"
 #include "MenuLook.h"
 #include "MenuRes.h"
-#include "util/Alert.h"
+#include "util/AssertSite.h"
 #include "util/Fatal.h"
 #include "util/StrBuf.h"
 
@@ -12,8 +12,6 @@
 namespace
 {
 
-const char* const MENU_MGR_UNIT = "menu\\MenuCustomMgr.cpp";
-const int MENU_NO_CHILDREN_LINE = 53;
 
 bool IsOneSpace(const CStrBuf& text)
 {
@@ -46,7 +44,7 @@ void CMenuCustomMgr::AppendItems(const MENURES* pRes, HMENU hPopup)
 {
     if (pRes->uiMenuResNum == 0)
     {
-        AssertFailed(MENU_MGR_UNIT, MENU_NO_CHILDREN_LINE, "pMenuRes->uiMenuResNum");
+        AssertAt(ASSERT_MENU_NO_CHILDREN);
         return;
     }
     for (UINT i = 0; i < pRes->uiMenuResNum; ++i)

@@ -32,6 +32,8 @@ class CMenuCustomMgr : public CMenuCustomBase
 public:
     CMenuCustomMgr() : pMenuRes(nullptr) {}
     ~CMenuCustomMgr() override {}
+    CMenuCustomMgr(const CMenuCustomMgr&) = delete;
+    CMenuCustomMgr& operator=(const CMenuCustomMgr&) = delete;
 
     // Builds the whole popup tree from the root record, which the manager
     // then owns. Fatal guard without a root record.

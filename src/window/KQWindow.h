@@ -24,6 +24,9 @@ class KQWindow : public CMem
 public:
     KQWindow();
     virtual ~KQWindow();
+    // One object per native window: a copy would unbind the other.
+    KQWindow(const KQWindow&) = delete;
+    KQWindow& operator=(const KQWindow&) = delete;
 
     // Hooks kept for their slot order; nothing calls them.
     virtual bool ReservedOp1() { return true; }
