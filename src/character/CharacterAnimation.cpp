@@ -87,11 +87,10 @@ void CCharacterWnd::StartAnimation(bool bApplyGeometry, bool bUsePosition)
 {
     PICSLOT* pSlot = CurrentPicture(bApplyGeometry, bUsePosition);
     HandRegionToWindow(FrameRegion(pSlot));
-    StartTimer(FRAME_TIMER_ID, ANIMATION_TICK_MS);
     bFrameAnim = 1;
-    StartTimer(MOVE_TIMER_ID, ANIMATION_TICK_MS);
     bMoveAnim = 1;
     bFrozen = 0;
+    SyncTimers();
 }
 
 void CCharacterWnd::Freeze()
@@ -102,6 +101,7 @@ void CCharacterWnd::Freeze()
     bFrozen = 1;
     dwMoveElapsed = 0;
     dwFrameElapsed = 0;
+    SyncTimers();
 }
 
 void CCharacterWnd::Resume(bool bApplyGeometry, bool bUsePosition)
@@ -114,6 +114,34 @@ void CCharacterWnd::Resume(bool bApplyGeometry, bool bUsePosition)
     if (pConfig && bMoving && pConfig->dwMoveInterval && !bMoveAnim)
         bMoveAnim = 1;
     bFrozen = 0;
+    SyncTimers();
+}
+
+// A timer runs only while its ticks can change something, so a frozen,
+// hidden or standing character does not wake the processor 100 times a
+// second for ticks it would ignore. While a timer runs, each tick still
+// counts as 10 ms; Freeze has set both counts back, so a resumed picture
+// goes on exactly as it would have.
+void CCharacterWnd::SyncTimers()
+{
+    const PICSLOT* pSlot = nCurPic == PIC_NONE ? &slotNone : skin.Slot(nCurPic);
+    const PICCONFIG* pConfig = pSlot ? pSlot->pConfig : nullptr;
+    // One frame needs no steps, unless a list picture counts them toward
+    // its hand-over.
+    const bool bFrames = !bFrozen && pConfig && pConfig->dwFrameDelay &&
+                         (pSlot->dwFrameCount > 1 || (nCurPic >= 0 && pConfig->dwRepeat));
+    const bool bMoves = !bFrozen && pConfig && bMoving && pConfig->dwMoveInterval;
+    RunTimer(FRAME_TIMER_ID, bFrames, bFrameTimerOn);
+    RunTimer(MOVE_TIMER_ID, bMoves, bMoveTimerOn);
+}
+
+void CCharacterWnd::RunTimer(UINT_PTR uTimerId, bool bRun, BYTE& bOn)
+{
+    if (bRun && !bOn)
+        StartTimer(uTimerId, ANIMATION_TICK_MS);
+    else if (!bRun && bOn)
+        StopTimer(uTimerId);
+    bOn = bRun ? 1 : 0;
 }
 
 void CCharacterWnd::ApplyFrameRegion(LONG nFrame)

@@ -15,7 +15,7 @@ CCharacterWnd::CCharacterWnd()
       bFrozenBeforeTray(0), bInTray(0), dAccX(0.0), dAccY(0.0), nScreenW(0), nScreenH(0),
       dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0), pMenuMgr(nullptr),
       hMenuPopup(nullptr), bMenuOpen(0), bCloseAfterMenu(0), pMenuHook(nullptr),
-      pSkinSource(nullptr), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")),
+      pSkinSource(nullptr), bFrameTimerOn(0), bMoveTimerOn(0), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")),
       hRgnShown(nullptr)
 {
 }
@@ -189,6 +189,7 @@ LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
             return 0;
         Resume(KEEP_GEOMETRY, USE_POSITION);
         bFrozen = g_bWasFrozen;
+        SyncTimers();
     }
     return Default(WM_RBUTTONDOWN, wParam, lParam);
 }
@@ -253,17 +254,11 @@ void CCharacterWnd::Close()
         return;
     }
     bCloseAfterMenu = 0;
-    PICSLOT* pSlot = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION);
-    if (pSlot->pConfig)
-    {
-        if (pSlot->pConfig->dwFrameDelay && bFrameAnim)
-            StopTimer(FRAME_TIMER_ID);
-        if (pSlot->pConfig->dwMoveInterval && bMoveAnim)
-            StopTimer(MOVE_TIMER_ID);
-    }
     bFrameAnim = 0;
     bMoveAnim = 0;
     bFrozen = 1;
+    // Whichever timers still run stop.
+    SyncTimers();
     // From here on no tick reaches the object, stopped timers or not.
     RemoveTimerHandler();
     ReleaseAll(true);

@@ -102,6 +102,8 @@ public:
     // Freezing or resuming the picture on show, redrawn.
     void FreezeShown();
     void ResumeShown();
+    // Starts or stops each timer as the shown picture and state need it.
+    void SyncTimers();
     void OnFrameStep();
     void OnMoveStep();
 
@@ -214,6 +216,11 @@ private:
 
     // The file the package is read from; null for the program's own.
     const char* pSkinSource;
+
+    // Which timers the system is running for the window.
+    void RunTimer(UINT_PTR uTimerId, bool bRun, BYTE& bOn);
+    BYTE bFrameTimerOn;
+    BYTE bMoveTimerOn;
 
     // Broadcast by the shell when it (re)starts: the icon must be added again.
     UINT uTaskbarCreatedMsg;

@@ -392,4 +392,66 @@ TEST(Close, StopsTheTimersAndDestroysTheWindow)
     FrameworkTimerProc(hWnd, WM_TIMER, FRAME_TIMER_ID, 0);
 }
 
+// Which of the two timers the system runs for the window, found by killing
+// them: a timer that is not running cannot be killed.
+std::pair<bool, bool> RunningTimers(HWND hWnd)
+{
+    return {KillTimer(hWnd, FRAME_TIMER_ID) != FALSE, KillTimer(hWnd, MOVE_TIMER_ID) != FALSE};
+}
+
+// A timer runs only while its ticks can change something: frozen, hidden or
+// standing on one frame, the character does not wake the processor.
+TEST(Timers, RunOnlyWhileTheirTicksCanChangeSomething)
+{
+    const struct
+    {
+        const char* pName;
+        std::string strPictures;
+        int nFrames;
+        void (*pfnState)(TestCharacterWnd&);
+        bool bFrames, bMoves;
+    } cases[] = {
+        {"main picture of three frames",
+         "PicMain=\"" + PicEntry("m", 40, 50, 8, 6, 10) + "\"\nPicNum=\"0\"\n", 3, nullptr, true,
+         false},
+        {"main picture of one frame",
+         "PicMain=\"" + PicEntry("m", 40, 50, 8, 6, 10) + "\"\nPicNum=\"0\"\n", 1, nullptr, false,
+         false},
+        {"one frame handing over",
+         "PicNum=\"1\"\nPic=\"" + PicEntry("w", 40, 50, 8, 6, 10, 3) + "\"\n", 1, nullptr, true,
+         false},
+        {"walker", "PicNum=\"1\"\nPic=\"" + PicEntry("w", 40, 50, 8, 6, 10, 0, -1, 10, 1) + "\"\n",
+         3, nullptr, true, true},
+        {"frozen walker",
+         "PicNum=\"1\"\nPic=\"" + PicEntry("w", 40, 50, 8, 6, 10, 0, -1, 10, 1) + "\"\n", 3,
+         [](TestCharacterWnd& wnd) { wnd.FreezeShown(); }, false, false},
+        {"walker frozen and resumed",
+         "PicNum=\"1\"\nPic=\"" + PicEntry("w", 40, 50, 8, 6, 10, 0, -1, 10, 1) + "\"\n", 3,
+         [](TestCharacterWnd& wnd)
+         {
+             wnd.FreezeShown();
+             wnd.ResumeShown();
+         },
+         true, true},
+        {"hidden walker",
+         "PicNum=\"1\"\nPic=\"" + PicEntry("w", 40, 50, 8, 6, 10, 0, -1, 10, 1) + "\"\n", 3,
+         [](TestCharacterWnd& wnd)
+         {
+             TrayRecorder tray;
+             wnd.HideToTray();
+         },
+         false, false},
+    };
+    for (const auto& c : cases)
+    {
+        STRIPSPEC strip;
+        strip.nFrames = c.nFrames;
+        Walker w(c.strPictures, 1, strip);
+        ASSERT_TRUE(w.bLoaded) << c.pName;
+        if (c.pfnState)
+            c.pfnState(w.wnd);
+        EXPECT_EQ(std::make_pair(c.bFrames, c.bMoves), RunningTimers(w.wnd.Window())) << c.pName;
+    }
+}
+
 } // namespace
