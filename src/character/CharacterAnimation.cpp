@@ -182,6 +182,19 @@ void CCharacterWnd::ResumeShown()
     ApplyFrameRegion(KEEP_FRAME);
 }
 
+// WM_TIMER through the framework's timer procedure: wParam is the timer's
+// id, FRAME_TIMER_ID or MOVE_TIMER_ID.
+LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId)
+{
+    if (bFrozen)
+        return 0;
+    if (uTimerId == FRAME_TIMER_ID)
+        OnFrameStep();
+    else if (uTimerId == MOVE_TIMER_ID)
+        OnMoveStep();
+    return 0;
+}
+
 // Timer 1: one tick of 10 ms toward the next frame.
 void CCharacterWnd::OnFrameStep()
 {

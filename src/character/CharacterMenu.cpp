@@ -1,5 +1,6 @@
 // The character's skinned menu: built from the menu configuration, popped up
-// at the mouse, and the commands its items send back.
+// at the mouse, the messages the system sends about it, and the commands its
+// items send back.
 #include "CharacterWnd.h"
 
 #include "MenuConfig.h"
@@ -8,6 +9,8 @@
 #include "menu/MenuHook.h"
 #include "skin/PicConfig.h"
 #include "util/Fatal.h"
+
+#include <windowsx.h>
 
 bool CCharacterWnd::LoadMenuConfig(const CStrBuf& text)
 {
@@ -70,6 +73,62 @@ bool CCharacterWnd::TrackMenu(POINT ptScreen)
     // menu's loop to let go of the manager.
     Close();
     return true;
+}
+
+// While a menu is open: its owner-drawn items are painted by the manager.
+LRESULT CCharacterWnd::OnDrawItem(const DRAWITEMSTRUCT* pItem)
+{
+    if (pItem->CtlType == ODT_MENU && pMenuMgr)
+        pMenuMgr->DrawItem(pItem);
+    return 0;
+}
+
+// Before a menu first shows: every item has the size its popup measured.
+LRESULT CCharacterWnd::OnMeasureItem(MEASUREITEMSTRUCT* pItem)
+{
+    if (pMenuMgr)
+        pMenuMgr->MeasureItem(pItem);
+    return 0;
+}
+
+// Posted after the menu closed on a choice: the popup in lParam, the item's
+// position in wParam. The manager sends the item's command back to us.
+LRESULT CCharacterWnd::OnMenuCommandMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (pMenuMgr)
+        pMenuMgr->TranslateCommand(reinterpret_cast<HMENU>(lParam), static_cast<UINT>(wParam));
+    return Default(WM_MENUCOMMAND, wParam, lParam);
+}
+
+// The menu runs modally in here; the character stands still while it is
+// open and goes back to its earlier state afterwards. A choice arrives later
+// as WM_MENUCOMMAND, so each command acts on the restored state.
+//
+// While the character is carried the right button does nothing: the menu
+// would take the mouse from the drag, and the state saved when the drag
+// began must be the one restored when it ends.
+LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
+{
+    if (pMenuMgr && !bDragging)
+    {
+        g_bWasFrozen = bFrozen;
+        Freeze();
+        if (ShowMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
+            return 0;
+        Resume(KEEP_GEOMETRY, USE_POSITION);
+        bFrozen = g_bWasFrozen;
+        SyncTimers();
+    }
+    return Default(WM_RBUTTONDOWN, wParam, lParam);
+}
+
+// WM_MENUCUSTOMCMD, sent by the manager: the command in the high word of
+// wParam, the context in lParam.
+LRESULT CCharacterWnd::OnMenuCustomCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (pMenuMgr)
+        OnMenuCommand(wParam, lParam);
+    return Default(WM_MENUCUSTOMCMD, wParam, lParam);
 }
 
 // WM_MENUCUSTOMCMD from the manager: the command in the high word of wParam,

@@ -122,3 +122,17 @@ LRESULT CCharacterWnd::OnTaskbarCreated()
         RestoreFromTray();
     return 0;
 }
+
+// The icon's callback: lParam is the mouse message over the icon, wParam the
+// icon's id. A left-button release brings the character back; a
+// right-button release opens its menu there.
+LRESULT CCharacterWnd::OnTrayIcon(LPARAM lParam)
+{
+    if (!bInTray)
+        return 0;
+    if (lParam == WM_LBUTTONUP)
+        RestoreFromTray();
+    else if (lParam == WM_RBUTTONUP)
+        return OnTrayMenu();
+    return 0;
+}

@@ -1,6 +1,10 @@
 // The character window's message dispatch, creation handler and close
-// sequence. Animation, the skin package and the configuration live in their
-// own units of the same class.
+// sequence. Each handler lives with what it handles, in a unit of the same
+// class: timer ticks with the animation (CharacterAnimation.cpp), the mouse
+// (CharacterMouse.cpp), the menu's messages and commands (CharacterMenu.cpp),
+// the notification icon (CharacterTray.cpp), the monitors
+// (CharacterMonitors.cpp); the character itself is the skin it owns
+// (CharacterSkin.h).
 #include "CharacterWnd.h"
 
 #include "menu/MenuCustomMgr.h"
@@ -60,7 +64,7 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_CAPTURECHANGED:
         return OnCaptureChanged(reinterpret_cast<HWND>(lParam));
     case WM_MOUSEMOVE:
-        // Dragging goes on over the window even when the capture was lost.
+        // lParam: the mouse in client coordinates, as for the buttons.
         if (bDragging)
             DragMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
@@ -106,18 +110,6 @@ LRESULT CCharacterWnd::OnPaintMessage()
     return 0;
 }
 
-// Ticks of both animation timers, through the timer procedure.
-LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId)
-{
-    if (bFrozen)
-        return 0;
-    if (uTimerId == FRAME_TIMER_ID)
-        OnFrameStep();
-    else if (uTimerId == MOVE_TIMER_ID)
-        OnMoveStep();
-    return 0;
-}
-
 // Keeps ptPos in step with moves made by anyone, the system included.
 LRESULT CCharacterWnd::OnWindowPosChanged(const WINDOWPOS* pPos, WPARAM wParam, LPARAM lParam)
 {
@@ -147,79 +139,12 @@ LRESULT CCharacterWnd::OnSettingChange(WPARAM wParam, LPARAM lParam)
     return Default(WM_SETTINGCHANGE, wParam, lParam);
 }
 
-// While a menu is open: its owner-drawn items are painted by the manager.
-LRESULT CCharacterWnd::OnDrawItem(const DRAWITEMSTRUCT* pItem)
-{
-    if (pItem->CtlType == ODT_MENU && pMenuMgr)
-        pMenuMgr->DrawItem(pItem);
-    return 0;
-}
-
-// Before a menu first shows: every item has the size its popup measured.
-LRESULT CCharacterWnd::OnMeasureItem(MEASUREITEMSTRUCT* pItem)
-{
-    if (pMenuMgr)
-        pMenuMgr->MeasureItem(pItem);
-    return 0;
-}
-
-// Posted after the menu closed on a choice: the popup in lParam, the item's
-// position in wParam. The manager sends the item's command back to us.
-LRESULT CCharacterWnd::OnMenuCommandMessage(WPARAM wParam, LPARAM lParam)
-{
-    if (pMenuMgr)
-        pMenuMgr->TranslateCommand(reinterpret_cast<HMENU>(lParam), static_cast<UINT>(wParam));
-    return Default(WM_MENUCOMMAND, wParam, lParam);
-}
-
-// The menu runs modally in here; the character stands still while it is
-// open and goes back to its earlier state afterwards. A choice arrives later
-// as WM_MENUCOMMAND, so each command acts on the restored state.
-//
-// While the character is carried the right button does nothing: the menu
-// would take the mouse from the drag, and the state saved when the drag
-// began must be the one restored when it ends.
-LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
-{
-    if (pMenuMgr && !bDragging)
-    {
-        g_bWasFrozen = bFrozen;
-        Freeze();
-        if (ShowMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
-            return 0;
-        Resume(KEEP_GEOMETRY, USE_POSITION);
-        bFrozen = g_bWasFrozen;
-        SyncTimers();
-    }
-    return Default(WM_RBUTTONDOWN, wParam, lParam);
-}
-
 // After every window answered WM_QUERYENDSESSION: wParam is TRUE when the
 // session really ends, FALSE when the log-off was cancelled.
 LRESULT CCharacterWnd::OnEndSession(WPARAM wParam)
 {
     if (wParam)
         Close();
-    return 0;
-}
-
-LRESULT CCharacterWnd::OnMenuCustomCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (pMenuMgr)
-        OnMenuCommand(wParam, lParam);
-    return Default(WM_MENUCUSTOMCMD, wParam, lParam);
-}
-
-// A left-button release over the icon brings the character back; a
-// right-button release opens its menu there.
-LRESULT CCharacterWnd::OnTrayIcon(LPARAM lParam)
-{
-    if (!bInTray)
-        return 0;
-    if (lParam == WM_LBUTTONUP)
-        RestoreFromTray();
-    else if (lParam == WM_RBUTTONUP)
-        return OnTrayMenu();
     return 0;
 }
 
