@@ -558,14 +558,13 @@ private:
     // What one look at a lane found.
     enum TEND
     {
-        TEND_IDLE,   // the lane is done
-        TEND_BUSY,   // its child runs, or was just dealt with
-        TEND_ENDED,  // its child has ended and awaits collecting
-        TEND_FAILED  // no child can be started: the run stops
+        TEND_IDLE,  // the lane is done
+        TEND_BUSY,  // its child runs, or was just dealt with
+        TEND_ENDED, // its child has ended and awaits collecting
+        TEND_FAILED // no child can be started: the run stops
     };
     bool MakeLanes(std::vector<LANE>& lanes);
-    TEND Tend(std::vector<LANE>& lanes, ULONG nLane, ULONG nTotal, DWORD dwStart,
-              DWORD dwDeadline);
+    TEND Tend(std::vector<LANE>& lanes, ULONG nLane, ULONG nTotal, DWORD dwStart, DWORD dwDeadline);
     void StopAtDeadline(std::vector<LANE>& lanes, DWORD dwStart, DWORD dwDeadline);
     TEND Rerun(LANE& lane, ULONG nLane, LONG nCurrent);
     void Collect(LANE& lane, ULONG nTotal);
@@ -866,7 +865,7 @@ int CParent::Run(ULONG nTotal, DWORD dwDeadline)
     if (!MakeLanes(lanes))
         return 2;
     const DWORD dwStart = GetTickCount();
-    for (bool bBusy = true; bBusy; )
+    for (bool bBusy = true; bBusy;)
     {
         bBusy = false;
         for (ULONG j = 0; j < o.nJobs; ++j)

@@ -1,6 +1,6 @@
 #include "FuzzSeeds.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "Mutator.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
@@ -95,11 +95,11 @@ SEEDPACKAGE MainDragListSeed()
     const STRIP main = {16, 12, 3, 24, true}, drag = {16, 12, 2, 8, true};
     const STRIP walk = {16, 12, 2, 4, true}, hop = {16, 12, 2, 1, true};
     skinkit::SKINPACKAGE pkg;
-    pkg.strMainConf = Main(
-        "Menu.conf", "PicMain=\"" + Pic("stand", main, "100,0,,0,0,0,0") + "\"\nPicCap=\"" +
-                         Pic("held", drag, "50,0,,0,0,0,0") + "\"\nPicNum=\"2\"\nPic=\"" +
-                         Pic("walk", walk, "30,3,1,10,2,0,0") + "\"\nPic=\"" +
-                         Pic("hop", hop, "20,2,0,10,40,1,135") + "\"\n");
+    pkg.strMainConf =
+        Main("Menu.conf", "PicMain=\"" + Pic("stand", main, "100,0,,0,0,0,0") + "\"\nPicCap=\"" +
+                              Pic("held", drag, "50,0,,0,0,0,0") + "\"\nPicNum=\"2\"\nPic=\"" +
+                              Pic("walk", walk, "30,3,1,10,2,0,0") + "\"\nPic=\"" +
+                              Pic("hop", hop, "20,2,0,10,40,1,135") + "\"\n");
     pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"16777215,0,65280,255\"\n1=\"Freeze\"\n2=\"Walk\"\n"
                       "3=\"Hide \x1Bnow\x1B\"\n4=\"End\"\n32=\"Show\"\nPicNum=\"4\"\n"
                       "Standing=\"stand\"\nHeld=\"HELD\"\nWalking=\"walk\"\nHopping=\"hop\"\n";
@@ -115,8 +115,8 @@ SEEDPACKAGE ListFlatMenuSeed()
     const STRIP a = {10, 8, 3, 16, true}, b = {10, 8, 2, 32, true}, c = {5, 8, 3, 1, true};
     skinkit::SKINPACKAGE pkg;
     pkg.strMainConf =
-        Main("Menu.conf", "PicNum=\"3\"\nPic=\"" + Pic("up", a, "40,4,2,10,3,0,90") +
-                              "\"\nPic=\"" + Pic("dive", b, "40,4,,20,5,1,225") + "\"\nPic=\"" +
+        Main("Menu.conf", "PicNum=\"3\"\nPic=\"" + Pic("up", a, "40,4,2,10,3,0,90") + "\"\nPic=\"" +
+                              Pic("dive", b, "40,4,,20,5,1,225") + "\"\nPic=\"" +
                               Pic("dot", c, "10,9,0,10,1,0,359") + "\"");
     pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n1=\"a\"\n2=\"b\"\n32=\"\"\n3=\"c\"\n"
                       "PicNum=\"3\"\nUp=\"up\"\nDive=\"dive\"\nNone=\"missing\"\n";
@@ -142,10 +142,10 @@ SEEDPACKAGE MenuFileUnsplitSeed()
 {
     const STRIP d = {8, 8, 2, 24, true}, l = {6, 7, 4, 4, true}, k = {8, 8, 2, 8, true};
     skinkit::SKINPACKAGE pkg;
-    pkg.strMainConf = Main(SEED_MENU_FILE,
-                           "PicCap=\"" + Pic("drag", d, "10,0,,0,0,0,0") +
-                               "\"\nPicNum=\"2\"\nPic=\"" + Pic("six", l, "10,1,1,10,7,0,270") +
-                               "\"\nPic=\"" + Pic("eight", k, "10,1,0,0,0,0,0") + "\"\n");
+    pkg.strMainConf =
+        Main(SEED_MENU_FILE, "PicCap=\"" + Pic("drag", d, "10,0,,0,0,0,0") +
+                                 "\"\nPicNum=\"2\"\nPic=\"" + Pic("six", l, "10,1,1,10,7,0,270") +
+                                 "\"\nPic=\"" + Pic("eight", k, "10,1,0,0,0,0,0") + "\"\n");
     pkg.entries = {Entry(d), Entry(l), Entry(k)};
     return Make("menu-file-unsplit", pkg);
 }
@@ -171,7 +171,8 @@ SEEDPACKAGE LargeFramesSeed()
 
 std::vector<SEEDPACKAGE> CodeSeeds()
 {
-    return {MainDragListSeed(), ListFlatMenuSeed(), MainOnlySeed(), MenuFileUnsplitSeed(), LargeFramesSeed()};
+    return {MainDragListSeed(), ListFlatMenuSeed(), MainOnlySeed(), MenuFileUnsplitSeed(),
+            LargeFramesSeed()};
 }
 
 skinkit::Bytes DemoSeed(const std::string& strSkinDir, const std::string& strPlayer,
