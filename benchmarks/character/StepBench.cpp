@@ -6,7 +6,7 @@
 #include "character/MoveStep.h"
 #include "skin/PicConfig.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
 #include "menu/MenuLook.h"

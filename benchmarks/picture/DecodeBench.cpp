@@ -7,7 +7,7 @@
 #include "util/StrBuf.h"
 
 // skinkit's picture builder, not the player's picture/DibImage.h.
-#include "DibImage.h"
+#include "DibSource.h"
 #include "RunLengthEncoder.h"
 
 #include <algorithm>

@@ -27,6 +27,11 @@ CLogFile::CLogFile(const char* pFileName) : hFile(INVALID_HANDLE_VALUE)
                         CREATE_ALWAYS, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
+CLogFile::CLogFile() : hFile(INVALID_HANDLE_VALUE)
+{
+    InitializeCriticalSection(&csLock);
+}
+
 CLogFile::~CLogFile()
 {
     if (hFile != INVALID_HANDLE_VALUE)

@@ -9,6 +9,8 @@ class CLogFile
 {
 public:
     explicit CLogFile(const char* pFileName);
+    // A log that is never opened, for programs that keep none.
+    CLogFile();
     ~CLogFile();
     CLogFile(const CLogFile&) = delete;
     CLogFile& operator=(const CLogFile&) = delete;

@@ -112,9 +112,14 @@ TEST(FrameStep, HandingOverToItselfRestartsTheCountAndJumpsBack)
 TEST(MovementStep, MovesAtTheIntervalAndWrapsLeft)
 {
     STRIPSPEC strip;
-    const std::string strLine =
-        "Pic=\"" +
-        PicEntry("w", 4, 100, strip.nFrameWidth, strip.nHeight, 0, 0, -1, 20, 1, 0, 180) + "\"\n";
+    const std::string strLine = "Pic=\"" +
+                                PicEntryOf("w")
+                                    .At(4, 100)
+                                    .Size(strip.nFrameWidth, strip.nHeight)
+                                    .Moving(20, 1)
+                                    .Angle(180)
+                                    .Text() +
+                                "\"\n";
     Walker w("PicNum=\"1\"\n" + strLine, 1);
     ASSERT_TRUE(w.bLoaded);
     ASSERT_TRUE(w.wnd.bMoving);
@@ -135,7 +140,7 @@ TEST(MovementStep, MovesAtTheIntervalAndWrapsLeft)
 TEST(MovementStep, FractionalStepMovesEveryThirdStep)
 {
     Walker w("PicNum=\"1\"\n" + std::string("Pic=\"") +
-                 PicEntry("w", 50, 50, 8, 6, 0, 0, -1, 10, 1, 0, 0) + "\"\n",
+                 PicEntryOf("w").At(50, 50).Moving(10, 1).Text() + "\"\n",
              1);
     ASSERT_TRUE(w.bLoaded);
     w.Cur().pConfig->dStepX = 0.4;
@@ -148,8 +153,9 @@ TEST(MovementStep, FractionalStepMovesEveryThirdStep)
 TEST(MovementStep, StandingMainPictureNeverMoves)
 {
     skinkit::SKINPACKAGE pkg;
-    pkg.strMainConf = MainConfig("PicMain=\"" + PicEntry("m", 30, 40, 8, 6, 10, 0, -1, 10, 5) +
-                                 "\"\nPicNum=\"0\"\n");
+    pkg.strMainConf =
+        MainConfig("PicMain=\"" + PicEntryOf("m").At(30, 40).Delay(10).Moving(10, 5).Text() +
+                   "\"\nPicNum=\"0\"\n");
     pkg.entries.push_back(MakeEntry(STRIPSPEC()));
     TestCharacterWnd wnd;
     ASSERT_TRUE(wnd.Load(WriteSkinFile("stand.exe", pkg)));
@@ -208,8 +214,7 @@ TEST(FrameShape, AMaskedPictureIsRectangular)
 {
     STRIPSPEC strip;
     strip.mask = TMask();
-    const std::string strLine =
-        "Pic=\"" + PicEntry("w", -1, -1, 8, 6, 10, 0, -1, 0, 0, 0, 0, "mask") + "\"\n";
+    const std::string strLine = "Pic=\"" + PicEntryOf("w").Delay(10).Mask("mask").Text() + "\"\n";
     Walker w("PicNum=\"1\"\n" + strLine, 1, strip);
     ASSERT_TRUE(w.bLoaded);
     EXPECT_FALSE(w.wnd.HasWindowRegion());

@@ -90,6 +90,69 @@ std::string PicEntry(const std::string& strName, int nX, int nY, int nW, int nH,
            "," + std::to_string(nMode) + "," + std::to_string(nAngle);
 }
 
+PicEntryOf& PicEntryOf::At(int x, int y)
+{
+    nX = x;
+    nY = y;
+    return *this;
+}
+
+PicEntryOf& PicEntryOf::Size(int w, int h)
+{
+    nW = w;
+    nH = h;
+    return *this;
+}
+
+PicEntryOf& PicEntryOf::Delay(int nMs)
+{
+    nDelay = nMs;
+    return *this;
+}
+
+PicEntryOf& PicEntryOf::Repeat(int n)
+{
+    nRepeat = n;
+    return *this;
+}
+
+PicEntryOf& PicEntryOf::Next(int nIndex)
+{
+    nNext = nIndex;
+    return *this;
+}
+
+PicEntryOf& PicEntryOf::Moving(int nIntervalMs, int nStep)
+{
+    nInterval = nIntervalMs;
+    nStepLen = nStep;
+    return *this;
+}
+
+PicEntryOf& PicEntryOf::Jumping()
+{
+    nMode = 1;
+    return *this;
+}
+
+PicEntryOf& PicEntryOf::Angle(int nDegrees)
+{
+    nAngle = nDegrees;
+    return *this;
+}
+
+PicEntryOf& PicEntryOf::Mask(const std::string& strMaskName)
+{
+    strMask = strMaskName;
+    return *this;
+}
+
+std::string PicEntryOf::Text() const
+{
+    return PicEntry(strName, nX, nY, nW, nH, nDelay, nRepeat, nNext, nInterval, nStepLen, nMode,
+                    nAngle, strMask);
+}
+
 std::string MainConfig(const std::string& strPictures, const std::string& strMenu)
 {
     std::string s = "VerMajor=\"1\"\nVerMinor=\"0\"\n";

@@ -6,7 +6,7 @@
 #include "character/CharacterWnd.h"
 
 #include "ByteWriter.h"
-#include "DibImage.h"
+#include "DibSource.h"
 #include "PackageWriter.h"
 
 #include <ostream>
@@ -60,6 +60,33 @@ COLORREF Rgb(uint32_t rrggbb);
 std::string PicEntry(const std::string& strName, int nX, int nY, int nW, int nH, int nDelay,
                      int nRepeat = 0, int nNext = -1, int nInterval = 0, int nStepLen = 0,
                      int nMode = 0, int nAngle = 0, const std::string& strMask = "");
+
+// The same line value field by field, for entries where a row of numbers
+// would not say which is which:
+//   PicEntryOf("walk").At(200, 300).Size(8, 6).Delay(10).Moving(10, 1).Angle(180).Text()
+// Unset fields are those of PicEntry: no place, 8 by 6, no delay, no repeat,
+// the following picture next, standing still.
+class PicEntryOf
+{
+public:
+    explicit PicEntryOf(const std::string& strName) : strName(strName) {}
+    PicEntryOf& At(int x, int y);
+    PicEntryOf& Size(int w, int h);
+    PicEntryOf& Delay(int nMs);
+    PicEntryOf& Repeat(int n);
+    PicEntryOf& Next(int nIndex);
+    PicEntryOf& Moving(int nIntervalMs, int nStepLen);
+    PicEntryOf& Jumping();
+    PicEntryOf& Angle(int nDegrees);
+    PicEntryOf& Mask(const std::string& strMaskName);
+    std::string Text() const;
+
+private:
+    std::string strName;
+    int nX = -1, nY = -1, nW = 8, nH = 6, nDelay = 0, nRepeat = 0, nNext = -1;
+    int nInterval = 0, nStepLen = 0, nMode = 0, nAngle = 0;
+    std::string strMask;
+};
 
 // A main configuration with the usual keys; extra is placed after "Top=".
 std::string MainConfig(const std::string& strPictures, const std::string& strMenu = "");

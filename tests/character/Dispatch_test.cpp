@@ -14,9 +14,9 @@ protected:
     void SetUp() override
     {
         skinkit::SKINPACKAGE pkg;
-        pkg.strMainConf =
-            MainConfig("PicNum=\"1\"\nPic=\"" +
-                       PicEntry("w", 40, 50, 8, 6, 10, 0, -1, 10, 1, 0, 180) + "\"\n");
+        pkg.strMainConf = MainConfig(
+            "PicNum=\"1\"\nPic=\"" +
+            PicEntryOf("w").At(40, 50).Delay(10).Moving(10, 1).Angle(180).Text() + "\"\n");
         pkg.entries.push_back(MakeEntry(STRIPSPEC()));
         ASSERT_TRUE(wnd.Load(WriteSkinFile("dispatch.exe", pkg)));
         wnd.SetTimerHandler();

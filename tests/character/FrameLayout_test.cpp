@@ -3,7 +3,7 @@
 // the bytes of one cut frame.
 #include "character/FrameLayout.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "picture/DibImage.h"
 #include "picture/StoredRow.h"
 

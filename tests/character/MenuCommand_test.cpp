@@ -38,8 +38,9 @@ bool LoadCharacter(TestCharacterWnd& wnd, const std::string& strMenu, bool bMain
         pics += "PicCap=\"" + PicEntry("carry", -1, -1, 8, 6, 10) + "\"\n";
         pkg.entries.push_back(MakeEntry(strip));
     }
-    pics += "PicNum=\"2\"\nPic=\"" + PicEntry("walk", 200, 300, 8, 6, 10, 0, -1, 10, 1) +
-            "\"\nPic=\"" + PicEntry("sit", -1, -1, 8, 6, 10) + "\"\n";
+    pics += "PicNum=\"2\"\nPic=\"" +
+            PicEntryOf("walk").At(200, 300).Delay(10).Moving(10, 1).Text() + "\"\nPic=\"" +
+            PicEntry("sit", -1, -1, 8, 6, 10) + "\"\n";
     pkg.entries.push_back(MakeEntry(strip));
     pkg.entries.push_back(MakeEntry(strip));
     pkg.strMainConf = MainConfig(pics, strMenu.empty() ? "" : "Menu.conf");

@@ -20,9 +20,10 @@ const std::vector<RECT> FIRST_WORK = {{0, 0, 1024, 738}};
 bool LoadCharacter(TestCharacterWnd& wnd, LONG nX, LONG nY, bool bWalker = false)
 {
     skinkit::SKINPACKAGE pkg;
-    pkg.strMainConf = MainConfig(
-        bWalker ? "PicNum=\"1\"\nPic=\"" + PicEntry("w", nX, nY, 8, 6, 10, 0, -1, 10, 1) + "\"\n"
-                : "PicMain=\"" + PicEntry("m", nX, nY, 8, 6, 10) + "\"\nPicNum=\"0\"\n");
+    pkg.strMainConf =
+        MainConfig(bWalker ? "PicNum=\"1\"\nPic=\"" +
+                                 PicEntryOf("w").At(nX, nY).Delay(10).Moving(10, 1).Text() + "\"\n"
+                           : "PicMain=\"" + PicEntry("m", nX, nY, 8, 6, 10) + "\"\nPicNum=\"0\"\n");
     pkg.entries.push_back(MakeEntry(STRIPSPEC()));
     if (!wnd.Open(WriteSkinFile("monitors.exe", pkg)))
         return false;

@@ -26,8 +26,8 @@ protected:
         std::string pics = "PicMain=\"" + PicEntry("stand", 40, 50, 8, 6, 10) + "\"\n";
         if (bDragPicture)
             pics += "PicCap=\"" + PicEntry("carry", -1, -1, 12, 10, 10) + "\"\n";
-        pics +=
-            "PicNum=\"1\"\nPic=\"" + PicEntry("walk", 200, 300, 8, 6, 10, 0, -1, 10, 1) + "\"\n";
+        pics += "PicNum=\"1\"\nPic=\"" +
+                PicEntryOf("walk").At(200, 300).Delay(10).Moving(10, 1).Text() + "\"\n";
         skinkit::SKINPACKAGE pkg;
         pkg.strMainConf = MainConfig(pics);
         pkg.entries.push_back(MakeEntry(strip));

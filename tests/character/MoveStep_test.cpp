@@ -5,6 +5,7 @@
 #include "skin/PicConfig.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace
@@ -25,9 +26,9 @@ std::vector<POINT> Step(const PICCONFIG& config, POINT& pt, double& dAccX, doubl
     return moves;
 }
 
-PICCONFIG* Config(double dStepX, double dStepY, DWORD dwMode = 0)
+std::unique_ptr<PICCONFIG> Config(double dStepX, double dStepY, DWORD dwMode = 0)
 {
-    PICCONFIG* p = new PICCONFIG;
+    std::unique_ptr<PICCONFIG> p(new PICCONFIG);
     p->dwWidth = 20;
     p->dwHeight = 10;
     p->dStepX = dStepX;
@@ -74,7 +75,7 @@ TEST(MoveStep, HugePixelStepsEndWhereTheyWouldWithoutGoingRoundAndRound)
                  {65535, 0, {-3000, 100}}, {65535, 0, {3000, 100}}};
     for (const auto& c : cases)
     {
-        PICCONFIG* p = Config(c.dX, c.dY);
+        const std::unique_ptr<PICCONFIG> p = Config(c.dX, c.dY);
         POINT pt = c.ptStart;
         double dx = 0, dy = 0;
         const size_t nMoves = Step(*p, pt, dx, dy).size();
@@ -83,7 +84,6 @@ TEST(MoveStep, HugePixelStepsEndWhereTheyWouldWithoutGoingRoundAndRound)
         EXPECT_EQ(ptExpect.x, pt.x) << c.dX << "," << c.dY;
         EXPECT_EQ(ptExpect.y, pt.y) << c.dX << "," << c.dY;
         EXPECT_EQ(1u, nMoves) << "the window goes there at once";
-        delete p;
     }
 }
 
@@ -92,16 +92,15 @@ TEST(MoveStep, StepsBeyondAnyCountStillEnd)
     // Straight up at the largest step length a skin can give, with the tiny
     // sideways part that the cosine of 90 degrees leaves.
     {
-        PICCONFIG* p = Config(1.3e-7, 2147483647.0);
+        const std::unique_ptr<PICCONFIG> p = Config(1.3e-7, 2147483647.0);
         POINT pt = {0, 0};
         double dx = 0, dy = 0;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(1u, Step(*p, pt, dx, dy).size());
-        delete p;
     }
     for (DWORD dwMode : {0u, 1u})
     {
-        PICCONFIG* p = Config(4294967295.0, -4294967295.0, dwMode);
+        const std::unique_ptr<PICCONFIG> p = Config(4294967295.0, -4294967295.0, dwMode);
         POINT pt = {100, 100};
         double dx = 0, dy = 0;
         for (int i = 0; i < 3; ++i)
@@ -110,13 +109,12 @@ TEST(MoveStep, StepsBeyondAnyCountStillEnd)
             EXPECT_GE(pt.x, -20);
             EXPECT_LE(pt.x, SCREEN_W);
         }
-        delete p;
     }
 }
 
 TEST(MoveStep, FractionsAreCarriedUntilAWholePixel)
 {
-    PICCONFIG* p = Config(0.4, 0.0);
+    const std::unique_ptr<PICCONFIG> p = Config(0.4, 0.0);
     POINT pt = {100, 100};
     double dx = 0, dy = 0;
     EXPECT_TRUE(Step(*p, pt, dx, dy).empty());
@@ -125,12 +123,11 @@ TEST(MoveStep, FractionsAreCarriedUntilAWholePixel)
     ASSERT_EQ(1u, moves.size());
     EXPECT_EQ(101, moves[0].x);
     EXPECT_NEAR(0.2, dx, 1e-9);
-    delete p;
 }
 
 TEST(MoveStep, PixelModeMovesOnePixelAtATimeAndUpIsPositive)
 {
-    PICCONFIG* p = Config(-3.0, 2.0);
+    const std::unique_ptr<PICCONFIG> p = Config(-3.0, 2.0);
     POINT pt = {100, 100};
     double dx = 0, dy = 0;
     const std::vector<POINT> moves = Step(*p, pt, dx, dy);
@@ -141,12 +138,11 @@ TEST(MoveStep, PixelModeMovesOnePixelAtATimeAndUpIsPositive)
     EXPECT_EQ(98, moves[1].y);
     EXPECT_EQ(97, moves[2].x);
     EXPECT_EQ(98, moves[2].y);
-    delete p;
 }
 
 TEST(MoveStep, JumpModeMovesOnce)
 {
-    PICCONFIG* p = Config(5.5, -2.0, 1);
+    const std::unique_ptr<PICCONFIG> p = Config(5.5, -2.0, 1);
     POINT pt = {100, 100};
     double dx = 0, dy = 0;
     const std::vector<POINT> moves = Step(*p, pt, dx, dy);
@@ -154,17 +150,15 @@ TEST(MoveStep, JumpModeMovesOnce)
     EXPECT_EQ(105, moves[0].x);
     EXPECT_EQ(102, moves[0].y);
     EXPECT_NEAR(0.5, dx, 1e-9);
-    delete p;
 }
 
 TEST(MoveStep, NoStepMeansNoMove)
 {
-    PICCONFIG* p = Config(0.0, 0.0);
+    const std::unique_ptr<PICCONFIG> p = Config(0.0, 0.0);
     POINT pt = {1, 1};
     double dx = 0.9, dy = 0;
     EXPECT_TRUE(Step(*p, pt, dx, dy).empty());
     EXPECT_EQ(0.9, dx) << "nothing is carried without a step";
-    delete p;
 }
 
 struct WrapCase
@@ -183,13 +177,12 @@ class MoveStepWrap : public testing::TestWithParam<WrapCase>
 TEST_P(MoveStepWrap, LeavingTheScreenComesBackOnTheOtherSide)
 {
     const WrapCase& c = GetParam();
-    PICCONFIG* p = Config(c.dStepX, c.dStepY);
+    const std::unique_ptr<PICCONFIG> p = Config(c.dStepX, c.dStepY);
     POINT pt = c.ptStart;
     double dx = 0, dy = 0;
     Step(*p, pt, dx, dy);
     EXPECT_EQ(c.ptEnd.x, pt.x);
     EXPECT_EQ(c.ptEnd.y, pt.y);
-    delete p;
 }
 
 // The window is 20 by 10 on a 640 by 480 screen.

@@ -4,6 +4,7 @@
 #include "CharacterFixture.h"
 
 #include "support/TempFile.h"
+#include "support/WaitForWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -49,22 +50,7 @@ public:
         return dwCode;
     }
     DWORD Elapsed() const { return GetTickCount() - dwStart; }
-    HWND WaitWindow(DWORD dwMs)
-    {
-        const DWORD dwEnd = GetTickCount() + dwMs;
-        for (;;)
-        {
-            // The window exists from inside its creation on; it is ready once
-            // it has taken its picture's size.
-            HWND hWnd = FindWindowA(PLAYER_CLASS, nullptr);
-            RECT rc = {};
-            if (hWnd && GetWindowRect(hWnd, &rc) && !IsRectEmpty(&rc))
-                return hWnd;
-            if (static_cast<LONG>(GetTickCount() - dwEnd) >= 0)
-                return nullptr;
-            Sleep(20);
-        }
-    }
+    HWND WaitWindow(DWORD dwMs) { return WaitForWindow(PLAYER_CLASS, dwMs); }
 
     bool bStarted = false;
     PROCESS_INFORMATION pi = {};
@@ -229,9 +215,10 @@ TEST(PlayerRun, WalkerMovesLeftAndWrapsToTheRightEdge)
     strip.nFrames = 1;
     skinkit::SKINPACKAGE pkg;
     // 30 pixels every 10 ms to the left (angle 180).
-    pkg.strMainConf =
-        MainConfig("PicNum=\"1\"\nPic=\"" +
-                   PicEntry("walk", 200, 300, 20, 20, 0, 0, -1, 10, 30, 1, 180) + "\"\n");
+    pkg.strMainConf = MainConfig(
+        "PicNum=\"1\"\nPic=\"" +
+        PicEntryOf("walk").At(200, 300).Size(20, 20).Moving(10, 30).Jumping().Angle(180).Text() +
+        "\"\n");
     pkg.entries.push_back(MakeEntry(strip));
     PlayerProcess player(WritePlayer("walker.exe", pkg));
     ASSERT_TRUE(player.bStarted);
@@ -297,19 +284,12 @@ void PlaysFrom(const std::wstring& strFolder)
     ASSERT_TRUE(
         CreateProcessW(nullptr, &strCmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         << GetLastError();
-    HWND hWnd = nullptr;
-    for (int i = 0; i < 500 && !hWnd; ++i)
-    {
-        hWnd = FindWindowA(PLAYER_CLASS, nullptr);
-        if (!hWnd)
-            Sleep(20);
-    }
+    HWND hWnd = WaitForWindow(PLAYER_CLASS, 15000, pi.hProcess);
     EXPECT_NE(nullptr, hWnd) << "the character did not start from its folder";
     if (hWnd)
     {
         RECT rc = {};
-        for (int i = 0; i < 250 && IsRectEmpty(&rc); ++i, Sleep(20))
-            GetWindowRect(hWnd, &rc);
+        GetWindowRect(hWnd, &rc);
         EXPECT_EQ(60, rc.left);
         PostMessageA(hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
     }

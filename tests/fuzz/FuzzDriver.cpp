@@ -555,12 +555,28 @@ private:
     PROBE Probe(LANE& lane, DWORD dwSeconds);
     ULONG Stride() const { return o.nShards * o.nJobs; }
 
+    // What one look at a lane found.
+    enum TEND
+    {
+        TEND_IDLE,  // the lane is done
+        TEND_BUSY,  // its child runs, or was just dealt with
+        TEND_ENDED, // its child has ended and awaits collecting
+        TEND_FAILED // no child can be started: the run stops
+    };
+    bool MakeLanes(std::vector<LANE>& lanes);
+    TEND Tend(std::vector<LANE>& lanes, ULONG nLane, ULONG nTotal, DWORD dwStart, DWORD dwDeadline);
+    void StopAtDeadline(std::vector<LANE>& lanes, DWORD dwStart, DWORD dwDeadline);
+    TEND Rerun(LANE& lane, ULONG nLane, LONG nCurrent);
+    void Collect(LANE& lane, ULONG nTotal);
+    void Summarise(const std::vector<LANE>& lanes, DWORD dwStart) const;
+
     OPTIONS& o;
     const CCorpus& corpus;
     HANDLE hJob;
     std::string strExe;
     TALLY tally;
     bool bBroken = false;
+    bool bStopping = false; // past the deadline: no new children
 };
 
 bool CParent::Spawn(LANE& lane, ULONG nLane, ULONG nTotal)
@@ -682,9 +698,8 @@ void CParent::Ended(LANE& lane, OUTCOME outcome, const std::string& strDetail, L
     lane.nNext = ULONG(nAt) + Stride();
 }
 
-int CParent::Run(ULONG nTotal, DWORD dwDeadline)
+bool CParent::MakeLanes(std::vector<LANE>& lanes)
 {
-    std::vector<LANE> lanes(o.nJobs);
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     for (ULONG j = 0; j < o.nJobs; ++j)
     {
@@ -696,110 +711,127 @@ int CParent::Run(ULONG nTotal, DWORD dwDeadline)
                 ? static_cast<FUZZSHARED*>(MapViewOfFile(lane.hMap, FILE_MAP_ALL_ACCESS, 0, 0, 0))
                 : nullptr;
         if (!lane.pShared)
-            return 2;
+            return false;
         ZeroMemory(lane.pShared, sizeof(FUZZSHARED));
         lane.nNext = o.nShard + o.nShards * j;
     }
+    return true;
+}
 
-    const DWORD dwStart = GetTickCount();
-    bool bStopping = false;
-    for (;;)
+// Past the deadline every child is asked to stop after its current input.
+void CParent::StopAtDeadline(std::vector<LANE>& lanes, DWORD dwStart, DWORD dwDeadline)
+{
+    if (dwDeadline && GetTickCount() - dwStart >= dwDeadline && !bStopping)
+        bStopping = true;
+    if (bStopping)
+        for (LANE& l : lanes)
+            if (l.pShared)
+                l.pShared->nStop = 1;
+}
+
+// The lane's child ran past the watchdog on input nCurrent: it is ended and
+// the input run once more on its own with twice the time, since a machine
+// that stalled for a while makes no finding.
+CParent::TEND CParent::Rerun(LANE& lane, ULONG nLane, LONG nCurrent)
+{
+    TerminateProcess(lane.hProcess, 99);
+    WaitForSingleObject(lane.hProcess, INFINITE);
+    CloseHandle(lane.hProcess);
+    lane.hProcess = nullptr;
+    lane.nNext = ULONG(nCurrent);
+    if (!Spawn(lane, nLane, ULONG(nCurrent) + 1))
+        return TEND_FAILED;
+    const PROBE probe = Probe(lane, 2 * o.dwWatchdogS);
+    if (probe != PROBE_ENDED)
     {
-        bool bBusy = false;
-        for (ULONG j = 0; j < o.nJobs; ++j)
-        {
-            LANE& lane = lanes[j];
-            FUZZSHARED& s = *lane.pShared;
-            if (lane.bDone)
-                continue;
-            if (!lane.hProcess)
-            {
-                if (lane.nNext >= nTotal || bStopping || bBroken)
-                {
-                    lane.bDone = true;
-                    continue;
-                }
-                if (!Spawn(lane, j, nTotal))
-                {
-                    printf("fuzz: cannot start a child (error %lu)\n", GetLastError());
-                    return 2;
-                }
-            }
-            bBusy = true;
-            if (dwDeadline && GetTickCount() - dwStart >= dwDeadline && !bStopping)
-                bStopping = true;
-            if (bStopping)
-                for (LANE& l : lanes)
-                    if (l.pShared)
-                        l.pShared->nStop = 1;
-            const LONG nCurrent = s.nCurrent;
-            if (WaitForSingleObject(lane.hProcess, 0) == WAIT_TIMEOUT)
-            {
-                if (lane.Running() <= o.dwWatchdogS * 1000)
-                    continue;
-                TerminateProcess(lane.hProcess, 99);
-                WaitForSingleObject(lane.hProcess, INFINITE);
-                CloseHandle(lane.hProcess);
-                lane.hProcess = nullptr;
-                // Once more on its own with twice the time: a machine that
-                // stalled for a while makes no finding.
-                lane.nNext = ULONG(nCurrent);
-                if (!Spawn(lane, j, ULONG(nCurrent) + 1))
-                    return 2;
-                const PROBE probe = Probe(lane, 2 * o.dwWatchdogS);
-                if (probe != PROBE_ENDED)
-                {
-                    TerminateProcess(lane.hProcess, 99);
-                    WaitForSingleObject(lane.hProcess, INFINITE);
-                }
-                if (probe == PROBE_HUNG)
-                {
-                    Ended(lane, fuzz::OUT_HANG,
-                          "still running after " + std::to_string(o.dwWatchdogS) +
-                              " seconds, and after " + std::to_string(2 * o.dwWatchdogS) +
-                              " seconds run again on its own",
-                          nCurrent);
-                    continue;
-                }
-                if (probe == PROBE_STALLED)
-                {
-                    // Nothing can be said of the input on a machine this slow.
-                    ++tally.nSkipped;
-                    printf("fuzz: input %ld ran past the watchdog, and a second child did not "
-                           "even reach it: skipped\n",
-                           nCurrent);
-                    CloseHandle(lane.hProcess);
-                    lane.hProcess = nullptr;
-                    lane.nNext = ULONG(nCurrent) + Stride();
-                    continue;
-                }
-                if (s.nCurrent < 0)
-                    printf(
-                        "fuzz: input %ld ran past the watchdog, then ended in time when run again "
-                        "on its own\n",
-                        nCurrent);
-            }
-            DWORD dwCode = 0;
-            GetExitCodeProcess(lane.hProcess, &dwCode);
-            if (dwCode == fuzz::CHILD_DONE && s.nCurrent < 0)
-            {
-                CloseHandle(lane.hProcess);
-                lane.hProcess = nullptr;
-                lane.nNext = ULONG(s.nNext);
-                if (lane.nNext >= nTotal || bStopping)
-                    lane.bDone = true;
-            }
-            else if (dwCode == fuzz::CHILD_FATAL || dwCode == fuzz::CHILD_FINDING)
-                Ended(lane, OUTCOME(s.nOutcome), s.szDetail, s.nCurrent);
-            else
-                Ended(lane, fuzz::OUT_LOST,
-                      "the child ended with exit code " + std::to_string(dwCode), s.nCurrent);
-        }
-        if (!bBusy)
-            break;
-        Sleep(POLL_MS);
+        TerminateProcess(lane.hProcess, 99);
+        WaitForSingleObject(lane.hProcess, INFINITE);
     }
+    if (probe == PROBE_HUNG)
+    {
+        Ended(lane, fuzz::OUT_HANG,
+              "still running after " + std::to_string(o.dwWatchdogS) + " seconds, and after " +
+                  std::to_string(2 * o.dwWatchdogS) + " seconds run again on its own",
+              nCurrent);
+        return TEND_BUSY;
+    }
+    if (probe == PROBE_STALLED)
+    {
+        // Nothing can be said of the input on a machine this slow.
+        ++tally.nSkipped;
+        printf("fuzz: input %ld ran past the watchdog, and a second child did not "
+               "even reach it: skipped\n",
+               nCurrent);
+        CloseHandle(lane.hProcess);
+        lane.hProcess = nullptr;
+        lane.nNext = ULONG(nCurrent) + Stride();
+        return TEND_BUSY;
+    }
+    if (lane.pShared->nCurrent < 0)
+        printf("fuzz: input %ld ran past the watchdog, then ended in time when run again "
+               "on its own\n",
+               nCurrent);
+    return TEND_ENDED;
+}
 
+// The lane's child has ended: its range is done, or it ended on an input.
+void CParent::Collect(LANE& lane, ULONG nTotal)
+{
+    FUZZSHARED& s = *lane.pShared;
+    DWORD dwCode = 0;
+    GetExitCodeProcess(lane.hProcess, &dwCode);
+    if (dwCode == fuzz::CHILD_DONE && s.nCurrent < 0)
+    {
+        CloseHandle(lane.hProcess);
+        lane.hProcess = nullptr;
+        lane.nNext = ULONG(s.nNext);
+        if (lane.nNext >= nTotal || bStopping)
+            lane.bDone = true;
+    }
+    else if (dwCode == fuzz::CHILD_FATAL || dwCode == fuzz::CHILD_FINDING)
+        Ended(lane, OUTCOME(s.nOutcome), s.szDetail, s.nCurrent);
+    else
+        Ended(lane, fuzz::OUT_LOST, "the child ended with exit code " + std::to_string(dwCode),
+              s.nCurrent);
+}
+
+// One look at lane nLane: a child started when it has none and inputs are
+// left, the watchdog, and an ended child's outcome.
+CParent::TEND CParent::Tend(std::vector<LANE>& lanes, ULONG nLane, ULONG nTotal, DWORD dwStart,
+                            DWORD dwDeadline)
+{
+    LANE& lane = lanes[nLane];
+    if (lane.bDone)
+        return TEND_IDLE;
+    if (!lane.hProcess)
+    {
+        if (lane.nNext >= nTotal || bStopping || bBroken)
+        {
+            lane.bDone = true;
+            return TEND_IDLE;
+        }
+        if (!Spawn(lane, nLane, nTotal))
+        {
+            printf("fuzz: cannot start a child (error %lu)\n", GetLastError());
+            return TEND_FAILED;
+        }
+    }
+    StopAtDeadline(lanes, dwStart, dwDeadline);
+    const LONG nCurrent = lane.pShared->nCurrent;
+    if (WaitForSingleObject(lane.hProcess, 0) == WAIT_TIMEOUT)
+    {
+        if (lane.Running() <= o.dwWatchdogS * 1000)
+            return TEND_BUSY;
+        const TEND t = Rerun(lane, nLane, nCurrent);
+        if (t != TEND_ENDED)
+            return t;
+    }
+    Collect(lane, nTotal);
+    return TEND_BUSY;
+}
+
+void CParent::Summarise(const std::vector<LANE>& lanes, DWORD dwStart) const
+{
     const double dSeconds = (GetTickCount() - dwStart) / 1000.0;
     ULONG nPlayed = 0, nRefused = 0;
     for (const LANE& lane : lanes)
@@ -825,47 +857,60 @@ int CParent::Run(ULONG nTotal, DWORD dwDeadline)
     if (!o.strFindings.empty() && (tally.nFindings || tally.nFatal))
         printf("fuzz: inputs written to %s\n", UnixPath(o.strFindings).c_str());
     fflush(stdout);
+}
+
+int CParent::Run(ULONG nTotal, DWORD dwDeadline)
+{
+    std::vector<LANE> lanes(o.nJobs);
+    if (!MakeLanes(lanes))
+        return 2;
+    const DWORD dwStart = GetTickCount();
+    for (bool bBusy = true; bBusy;)
+    {
+        bBusy = false;
+        for (ULONG j = 0; j < o.nJobs; ++j)
+        {
+            const TEND t = Tend(lanes, j, nTotal, dwStart, dwDeadline);
+            if (t == TEND_FAILED)
+                return 2;
+            bBusy = bBusy || t != TEND_IDLE;
+        }
+        if (bBusy)
+            Sleep(POLL_MS);
+    }
+    Summarise(lanes, dwStart);
     return bBroken ? 2 : tally.nFindings ? 1 : 0;
 }
 
-int RunParent(OPTIONS& o)
+unsigned long long RandomSeed()
 {
-    if (!StartPlayerCode())
-        return 2;
-    // The skin tool's own guards, while it builds the demo character.
-    zskin::InstallGuards();
-    if (o.bRandomSeed)
-    {
-        LARGE_INTEGER li;
-        QueryPerformanceCounter(&li);
-        o.ullSeed = (static_cast<unsigned long long>(li.QuadPart) << 16) ^ GetCurrentProcessId() ^
-                    (static_cast<unsigned long long>(GetTickCount()) << 40);
-    }
-    char szTemp[MAX_PATH];
-    GetTempPathA(MAX_PATH, szTemp);
-    o.strWork = std::string(szTemp) + "zuvel-fuzz-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(o.strWork.c_str(), nullptr);
+    LARGE_INTEGER li;
+    QueryPerformanceCounter(&li);
+    return (static_cast<unsigned long long>(li.QuadPart) << 16) ^ GetCurrentProcessId() ^
+           (static_cast<unsigned long long>(GetTickCount()) << 40);
+}
 
-    Bytes demo;
-    if (o.bDemo)
+// The demo character built from its skin folder, and kept in the work folder
+// for the children; empty when it cannot be built.
+Bytes BuildDemoSeed(OPTIONS& o)
+{
+    std::string strWhy;
+    const Bytes demo = fuzz::DemoSeed(o.strDemoSkin, o.strPlayer, o.strWork + "\\", &strWhy);
+    if (demo.empty())
+        printf("fuzz: the demo character is no seed this time: %s\n", strWhy.c_str());
+    else
     {
-        std::string strWhy;
-        demo = fuzz::DemoSeed(o.strDemoSkin, o.strPlayer, o.strWork + "\\", &strWhy);
-        if (demo.empty())
-            printf("fuzz: the demo character is no seed this time: %s\n", strWhy.c_str());
-        else
-        {
-            o.strDemoPackage = o.strWork + "\\demo.pkg";
-            WriteFileBytes(o.strDemoPackage, demo);
-        }
+        o.strDemoPackage = o.strWork + "\\demo.pkg";
+        WriteFileBytes(o.strDemoPackage, demo);
     }
-    std::vector<Bytes> seeds;
-    std::vector<std::string> names;
-    LoadSeeds(demo, seeds, names);
-    const CCorpus corpus(o, seeds, names);
+    return demo;
+}
 
-    ULONG nTotal = o.nCount;
-    DWORD dwDeadline = 0;
+// How many inputs, or for how long: a deadline of 0 runs nTotal inputs.
+void ChooseLength(const OPTIONS& o, const CCorpus& corpus, ULONG& nTotal, DWORD& dwDeadline)
+{
+    nTotal = o.nCount;
+    dwDeadline = 0;
     if (o.dMinutes > 0)
     {
         nTotal = 0x7FFFFFFF;
@@ -880,8 +925,11 @@ int RunParent(OPTIONS& o)
     printf("fuzz: seed 0x%s (the same inputs again: --seed 0x%s), %s\n", Hex64(o.ullSeed).c_str(),
            Hex64(o.ullSeed).c_str(), szLength);
     fflush(stdout);
+}
 
-    // Children die with the parent, however it ends.
+// Children die with the parent, however it ends.
+HANDLE KillOnCloseJob()
+{
     HANDLE hJob = CreateJobObjectA(nullptr, nullptr);
     if (hJob)
     {
@@ -889,7 +937,32 @@ int RunParent(OPTIONS& o)
         li.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
         SetInformationJobObject(hJob, JobObjectExtendedLimitInformation, &li, sizeof li);
     }
-    CParent parent(o, corpus, hJob);
+    return hJob;
+}
+
+int RunParent(OPTIONS& o)
+{
+    if (!StartPlayerCode())
+        return 2;
+    // The skin tool's own guards, while it builds the demo character.
+    zskin::InstallGuards();
+    if (o.bRandomSeed)
+        o.ullSeed = RandomSeed();
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    o.strWork = std::string(szTemp) + "zuvel-fuzz-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(o.strWork.c_str(), nullptr);
+
+    const Bytes demo = o.bDemo ? BuildDemoSeed(o) : Bytes();
+    std::vector<Bytes> seeds;
+    std::vector<std::string> names;
+    LoadSeeds(demo, seeds, names);
+    const CCorpus corpus(o, seeds, names);
+
+    ULONG nTotal = 0;
+    DWORD dwDeadline = 0;
+    ChooseLength(o, corpus, nTotal, dwDeadline);
+    CParent parent(o, corpus, KillOnCloseJob());
     const int nResult = parent.Run(nTotal, dwDeadline);
     for (const std::string& f : FilesIn(o.strWork))
         DeleteFileA(f.c_str());
@@ -916,79 +989,92 @@ int WriteSeeds(const OPTIONS& o)
     return 0;
 }
 
+// The options a user gives that take a value; false for an unknown name or
+// a value that does not fit.
+bool ParseRunOption(const std::string& a, const std::string& v, OPTIONS& o)
+{
+    if (a == "--replay")
+        o.strReplay = v;
+    else if (a == "--inject")
+        return ParseInject(v, o);
+    else if (a == "--repeat")
+        o.nRepeat = std::max(1ul, strtoul(v.c_str(), nullptr, 0));
+    else if (a == "--write-seeds")
+        o.strWriteSeeds = v;
+    else if (a == "--seed")
+    {
+        o.bRandomSeed = v == "random";
+        o.ullSeed = o.bRandomSeed ? 0 : strtoull(v.c_str(), nullptr, 0);
+    }
+    else if (a == "--count")
+        o.nCount = strtoul(v.c_str(), nullptr, 0);
+    else if (a == "--minutes")
+        o.dMinutes = atof(v.c_str());
+    else if (a == "--jobs")
+        o.nJobs = std::max(1ul, strtoul(v.c_str(), nullptr, 0));
+    else if (a == "--shard")
+    {
+        o.nShard = strtoul(v.c_str(), nullptr, 0);
+        const std::string::size_type at = v.find('/');
+        o.nShards = at == std::string::npos ? 0 : strtoul(v.c_str() + at + 1, nullptr, 0);
+        return o.nShards != 0 && o.nShard < o.nShards;
+    }
+    else if (a == "--findings")
+        o.strFindings = v;
+    else if (a == "--watchdog")
+        o.dwWatchdogS = strtoul(v.c_str(), nullptr, 0);
+    else if (a == "--slow")
+        o.dwSlowS = strtoul(v.c_str(), nullptr, 0);
+    else
+        return false;
+    return true;
+}
+
+// The places a run reads from, and what the parent gives its children.
+bool ParseChildOption(const std::string& a, const std::string& v, OPTIONS& o)
+{
+    if (a == "--player")
+        o.strPlayer = v;
+    else if (a == "--demo-skin")
+        o.strDemoSkin = v;
+    else if (a == "--regressions")
+        o.strRegressions = v;
+    else if (a == "--work")
+        o.strWork = v;
+    else if (a == "--demo-package")
+        o.strDemoPackage = v;
+    else if (a == "--map")
+        o.uMap = strtoul(v.c_str(), nullptr, 0);
+    else if (a == "--from")
+        o.nFrom = strtoul(v.c_str(), nullptr, 0);
+    else if (a == "--to")
+        o.nTo = strtoul(v.c_str(), nullptr, 0);
+    else if (a == "--step")
+        o.nStep = strtoul(v.c_str(), nullptr, 0);
+    else if (a == "--lane")
+        o.nLane = strtoul(v.c_str(), nullptr, 0);
+    else
+        return false;
+    return true;
+}
+
 bool ParseArgs(int argc, char** argv, OPTIONS& o)
 {
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
-        const bool bValue = i + 1 < argc;
-        auto next = [&]() { return std::string(argv[++i]); };
         if (a == "--child")
             o.bChild = true;
         else if (a == "--no-demo")
             o.bDemo = false;
-        else if (!bValue)
+        else if (i + 1 >= argc)
             return false;
-        else if (a == "--replay")
-            o.strReplay = next();
-        else if (a == "--inject")
-        {
-            if (!ParseInject(next(), o))
-                return false;
-        }
-        else if (a == "--repeat")
-            o.nRepeat = std::max(1ul, strtoul(next().c_str(), nullptr, 0));
-        else if (a == "--write-seeds")
-            o.strWriteSeeds = next();
-        else if (a == "--seed")
-        {
-            const std::string v = next();
-            o.bRandomSeed = v == "random";
-            o.ullSeed = o.bRandomSeed ? 0 : strtoull(v.c_str(), nullptr, 0);
-        }
-        else if (a == "--count")
-            o.nCount = strtoul(next().c_str(), nullptr, 0);
-        else if (a == "--minutes")
-            o.dMinutes = atof(next().c_str());
-        else if (a == "--jobs")
-            o.nJobs = std::max(1ul, strtoul(next().c_str(), nullptr, 0));
-        else if (a == "--shard")
-        {
-            const std::string v = next();
-            o.nShard = strtoul(v.c_str(), nullptr, 0);
-            const std::string::size_type at = v.find('/');
-            o.nShards = at == std::string::npos ? 0 : strtoul(v.c_str() + at + 1, nullptr, 0);
-            if (o.nShards == 0 || o.nShard >= o.nShards)
-                return false;
-        }
-        else if (a == "--findings")
-            o.strFindings = next();
-        else if (a == "--watchdog")
-            o.dwWatchdogS = strtoul(next().c_str(), nullptr, 0);
-        else if (a == "--slow")
-            o.dwSlowS = strtoul(next().c_str(), nullptr, 0);
-        else if (a == "--player")
-            o.strPlayer = next();
-        else if (a == "--demo-skin")
-            o.strDemoSkin = next();
-        else if (a == "--regressions")
-            o.strRegressions = next();
-        else if (a == "--work")
-            o.strWork = next();
-        else if (a == "--demo-package")
-            o.strDemoPackage = next();
-        else if (a == "--map")
-            o.uMap = strtoul(next().c_str(), nullptr, 0);
-        else if (a == "--from")
-            o.nFrom = strtoul(next().c_str(), nullptr, 0);
-        else if (a == "--to")
-            o.nTo = strtoul(next().c_str(), nullptr, 0);
-        else if (a == "--step")
-            o.nStep = strtoul(next().c_str(), nullptr, 0);
-        else if (a == "--lane")
-            o.nLane = strtoul(next().c_str(), nullptr, 0);
         else
-            return false;
+        {
+            const std::string v = argv[++i];
+            if (!ParseRunOption(a, v, o) && !ParseChildOption(a, v, o))
+                return false;
+        }
     }
     return true;
 }

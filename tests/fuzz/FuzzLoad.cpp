@@ -14,6 +14,7 @@
 
 #include "PackageWriter.h"
 
+#include <memory>
 #include <string.h>
 
 namespace fuzz
@@ -455,7 +456,7 @@ RESULT CLoadBench::Run(const skinkit::SPARSEPACKAGE& package, bool bListLeaks)
         before = LiveBlocks();
 
     RESULT r = {OUT_REFUSED, std::string()};
-    CFuzzCharacter* pWnd = new CFuzzCharacter;
+    std::unique_ptr<CFuzzCharacter> pWnd(new CFuzzCharacter);
     if (!pWnd || !pWnd->Open(strPath))
         return {OUT_LOST, "no window for the character"};
     LARGE_INTEGER liStart, liEnd, liFreq;
@@ -478,7 +479,7 @@ RESULT CLoadBench::Run(const skinkit::SPARSEPACKAGE& package, bool bListLeaks)
         r.strDetail = pWnd->CheckRefused();
         pWnd->CloseRefused();
     }
-    delete pWnd;
+    pWnd.reset();
     // The window's destruction posted its quit message; nothing else waits.
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))

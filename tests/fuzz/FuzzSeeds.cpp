@@ -1,6 +1,6 @@
 #include "FuzzSeeds.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "Mutator.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
@@ -86,79 +86,93 @@ const char* const SEED_MENU_FILE_TEXT =
     "Ver=\"1\"\nMenuUI=\"0,16777215,255,65280\"\n1=\"Freeze\"\n2=\"Walk\"\n32=\"Show\"\n"
     "4=\"End\"\nPicNum=\"3\"\nDrag=\"drag\"\nSix=\"six\"\nEight=\"EIGHT\"\n";
 
+namespace
+{
+
+// Main, drag and two walking list pictures; a picture submenu.
+SEEDPACKAGE MainDragListSeed()
+{
+    const STRIP main = {16, 12, 3, 24, true}, drag = {16, 12, 2, 8, true};
+    const STRIP walk = {16, 12, 2, 4, true}, hop = {16, 12, 2, 1, true};
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        Main("Menu.conf", "PicMain=\"" + Pic("stand", main, "100,0,,0,0,0,0") + "\"\nPicCap=\"" +
+                              Pic("held", drag, "50,0,,0,0,0,0") + "\"\nPicNum=\"2\"\nPic=\"" +
+                              Pic("walk", walk, "30,3,1,10,2,0,0") + "\"\nPic=\"" +
+                              Pic("hop", hop, "20,2,0,10,40,1,135") + "\"\n");
+    pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"16777215,0,65280,255\"\n1=\"Freeze\"\n2=\"Walk\"\n"
+                      "3=\"Hide \x1Bnow\x1B\"\n4=\"End\"\n32=\"Show\"\nPicNum=\"4\"\n"
+                      "Standing=\"stand\"\nHeld=\"HELD\"\nWalking=\"walk\"\nHopping=\"hop\"\n";
+    pkg.entries = {Entry(main), Entry(drag), Entry(walk), Entry(hop)};
+    return Make("main-drag-list", pkg);
+}
+
+// No main picture: it walks from the start. 16 and 32 bits, and a 1-bit
+// strip whose frames do not start on a byte and stay in the strip. The
+// picture items stand in the root menu.
+SEEDPACKAGE ListFlatMenuSeed()
+{
+    const STRIP a = {10, 8, 3, 16, true}, b = {10, 8, 2, 32, true}, c = {5, 8, 3, 1, true};
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        Main("Menu.conf", "PicNum=\"3\"\nPic=\"" + Pic("up", a, "40,4,2,10,3,0,90") + "\"\nPic=\"" +
+                              Pic("dive", b, "40,4,,20,5,1,225") + "\"\nPic=\"" +
+                              Pic("dot", c, "10,9,0,10,1,0,359") + "\"");
+    pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n1=\"a\"\n2=\"b\"\n32=\"\"\n3=\"c\"\n"
+                      "PicNum=\"3\"\nUp=\"up\"\nDive=\"dive\"\nNone=\"missing\"\n";
+    pkg.entries = {Entry(a), Entry(b), Entry(c)};
+    return Make("list-flat-menu", pkg);
+}
+
+// A main picture only, with a second name (no outlines) and no shape
+// data, and no menu.
+SEEDPACKAGE MainOnlySeed()
+{
+    const STRIP m = {12, 10, 4, 8, false};
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        Main("", "PicMain=\"" + Pic("only", m, "70,0,,0,0,0,0", "mask") + "\"\nPicNum=\"0\"\n");
+    pkg.entries = {Entry(m)};
+    return Make("main-only", pkg);
+}
+
+// A menu read from a file at run time, a 4-bit strip left unsplit, a
+// drag picture without a main one.
+SEEDPACKAGE MenuFileUnsplitSeed()
+{
+    const STRIP d = {8, 8, 2, 24, true}, l = {6, 7, 4, 4, true}, k = {8, 8, 2, 8, true};
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        Main(SEED_MENU_FILE, "PicCap=\"" + Pic("drag", d, "10,0,,0,0,0,0") +
+                                 "\"\nPicNum=\"2\"\nPic=\"" + Pic("six", l, "10,1,1,10,7,0,270") +
+                                 "\"\nPic=\"" + Pic("eight", k, "10,1,0,0,0,0,0") + "\"\n");
+    pkg.entries = {Entry(d), Entry(l), Entry(k)};
+    return Make("menu-file-unsplit", pkg);
+}
+
+// Larger frames with many outline rectangles, and a full menu.
+SEEDPACKAGE LargeFramesSeed()
+{
+    const STRIP big = {64, 48, 4, 24, true}, walk = {40, 40, 3, 8, true};
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf = Main("MENU.CONF", "PicMain=\"" + Pic("big", big, "100,0,,0,0,0,0") +
+                                            "\"\nPicNum=\"1\"\nPic=\"" +
+                                            Pic("walk", walk, "50,5,,30,2,0,180") + "\"\n");
+    std::string menu = "Ver=\"1\"\nMenuUI=\"15530220,2772510,8313982,2772510\"\n";
+    for (int i = 1; i <= 4; ++i)
+        menu += std::to_string(i) + "=\"Item " + std::to_string(i) + "\"\n";
+    menu += "32=\"Pictures\"\nPicNum=\"2\"\nBig=\"big\"\nWalk=\"walk\"\n";
+    pkg.strMenuConf = menu;
+    pkg.entries = {Entry(big), Entry(walk)};
+    return Make("large-frames", pkg);
+}
+
+} // namespace
+
 std::vector<SEEDPACKAGE> CodeSeeds()
 {
-    std::vector<SEEDPACKAGE> seeds;
-
-    // Main, drag and two walking list pictures; a picture submenu.
-    {
-        const STRIP main = {16, 12, 3, 24, true}, drag = {16, 12, 2, 8, true};
-        const STRIP walk = {16, 12, 2, 4, true}, hop = {16, 12, 2, 1, true};
-        skinkit::SKINPACKAGE pkg;
-        pkg.strMainConf = Main(
-            "Menu.conf", "PicMain=\"" + Pic("stand", main, "100,0,,0,0,0,0") + "\"\nPicCap=\"" +
-                             Pic("held", drag, "50,0,,0,0,0,0") + "\"\nPicNum=\"2\"\nPic=\"" +
-                             Pic("walk", walk, "30,3,1,10,2,0,0") + "\"\nPic=\"" +
-                             Pic("hop", hop, "20,2,0,10,40,1,135") + "\"\n");
-        pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"16777215,0,65280,255\"\n1=\"Freeze\"\n2=\"Walk\"\n"
-                          "3=\"Hide \x1Bnow\x1B\"\n4=\"End\"\n32=\"Show\"\nPicNum=\"4\"\n"
-                          "Standing=\"stand\"\nHeld=\"HELD\"\nWalking=\"walk\"\nHopping=\"hop\"\n";
-        pkg.entries = {Entry(main), Entry(drag), Entry(walk), Entry(hop)};
-        seeds.push_back(Make("main-drag-list", pkg));
-    }
-    // No main picture: it walks from the start. 16 and 32 bits, and a 1-bit
-    // strip whose frames do not start on a byte and stay in the strip. The
-    // picture items stand in the root menu.
-    {
-        const STRIP a = {10, 8, 3, 16, true}, b = {10, 8, 2, 32, true}, c = {5, 8, 3, 1, true};
-        skinkit::SKINPACKAGE pkg;
-        pkg.strMainConf =
-            Main("Menu.conf", "PicNum=\"3\"\nPic=\"" + Pic("up", a, "40,4,2,10,3,0,90") +
-                                  "\"\nPic=\"" + Pic("dive", b, "40,4,,20,5,1,225") + "\"\nPic=\"" +
-                                  Pic("dot", c, "10,9,0,10,1,0,359") + "\"");
-        pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"1,2,3,4\"\n1=\"a\"\n2=\"b\"\n32=\"\"\n3=\"c\"\n"
-                          "PicNum=\"3\"\nUp=\"up\"\nDive=\"dive\"\nNone=\"missing\"\n";
-        pkg.entries = {Entry(a), Entry(b), Entry(c)};
-        seeds.push_back(Make("list-flat-menu", pkg));
-    }
-    // A main picture only, with a second name (no outlines) and no shape
-    // data, and no menu.
-    {
-        const STRIP m = {12, 10, 4, 8, false};
-        skinkit::SKINPACKAGE pkg;
-        pkg.strMainConf =
-            Main("", "PicMain=\"" + Pic("only", m, "70,0,,0,0,0,0", "mask") + "\"\nPicNum=\"0\"\n");
-        pkg.entries = {Entry(m)};
-        seeds.push_back(Make("main-only", pkg));
-    }
-    // A menu read from a file at run time, a 4-bit strip left unsplit, a
-    // drag picture without a main one.
-    {
-        const STRIP d = {8, 8, 2, 24, true}, l = {6, 7, 4, 4, true}, k = {8, 8, 2, 8, true};
-        skinkit::SKINPACKAGE pkg;
-        pkg.strMainConf = Main(SEED_MENU_FILE,
-                               "PicCap=\"" + Pic("drag", d, "10,0,,0,0,0,0") +
-                                   "\"\nPicNum=\"2\"\nPic=\"" + Pic("six", l, "10,1,1,10,7,0,270") +
-                                   "\"\nPic=\"" + Pic("eight", k, "10,1,0,0,0,0,0") + "\"\n");
-        pkg.entries = {Entry(d), Entry(l), Entry(k)};
-        seeds.push_back(Make("menu-file-unsplit", pkg));
-    }
-    // Larger frames with many outline rectangles, and a full menu.
-    {
-        const STRIP big = {64, 48, 4, 24, true}, walk = {40, 40, 3, 8, true};
-        skinkit::SKINPACKAGE pkg;
-        pkg.strMainConf = Main("MENU.CONF", "PicMain=\"" + Pic("big", big, "100,0,,0,0,0,0") +
-                                                "\"\nPicNum=\"1\"\nPic=\"" +
-                                                Pic("walk", walk, "50,5,,30,2,0,180") + "\"\n");
-        std::string menu = "Ver=\"1\"\nMenuUI=\"15530220,2772510,8313982,2772510\"\n";
-        for (int i = 1; i <= 4; ++i)
-            menu += std::to_string(i) + "=\"Item " + std::to_string(i) + "\"\n";
-        menu += "32=\"Pictures\"\nPicNum=\"2\"\nBig=\"big\"\nWalk=\"walk\"\n";
-        pkg.strMenuConf = menu;
-        pkg.entries = {Entry(big), Entry(walk)};
-        seeds.push_back(Make("large-frames", pkg));
-    }
-    return seeds;
+    return {MainDragListSeed(), ListFlatMenuSeed(), MainOnlySeed(), MenuFileUnsplitSeed(),
+            LargeFramesSeed()};
 }
 
 skinkit::Bytes DemoSeed(const std::string& strSkinDir, const std::string& strPlayer,

@@ -3,14 +3,13 @@
 // pictures with runs of equal pixels as real character strips have.
 #pragma once
 
-// "DibImage.h" is skinkit's picture builder; the player's is picture/DibImage.h.
-#include "DibImage.h"
+#include "DibSource.h"
 #include "picture/DibImage.h"
+#include "support/ByteParts.h"
 #include "util/StrBuf.h"
 
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,18 +20,9 @@ namespace picture_test
 
 using skinkit::Bytes;
 
-inline Bytes Fill(std::size_t n, std::uint8_t v)
-{
-    return Bytes(n, v);
-}
-
-inline Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes out;
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
+using test_bytes::Cat;
+using test_bytes::Fill;
+using test_bytes::U32At;
 
 inline Bytes FromStrBuf(const CStrBuf& s)
 {
@@ -46,12 +36,6 @@ inline void PatchU16(Bytes& b, std::size_t pos, std::uint16_t v)
 {
     b.at(pos) = static_cast<std::uint8_t>(v);
     b.at(pos + 1) = static_cast<std::uint8_t>(v >> 8);
-}
-
-inline std::uint32_t U32At(const Bytes& b, std::size_t pos)
-{
-    return std::uint32_t(b.at(pos)) | std::uint32_t(b.at(pos + 1)) << 8 |
-           std::uint32_t(b.at(pos + 2)) << 16 | std::uint32_t(b.at(pos + 3)) << 24;
 }
 
 // Bytes whose last one is followed directly by a PAGE_NOACCESS page.

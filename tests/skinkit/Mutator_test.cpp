@@ -4,7 +4,7 @@
 // a run reaches every kind of step.
 #include "Mutator.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
 #include "TestBytes.h"

@@ -2,7 +2,7 @@
 // into frames, masks taken from pixels of every depth, and the shape data.
 #include "OutlineBuilder.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>

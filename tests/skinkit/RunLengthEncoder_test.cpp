@@ -3,7 +3,7 @@
 // rather than from the encoder, over random pictures of every depth.
 #include "RunLengthEncoder.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
-// Byte-buffer helpers shared by the skinkit tests: building buffers by
-// concatenation, reading little-endian words back, and a hex dump that keeps
-// failure messages short.
+// Byte-buffer helpers of the skinkit tests: the shared ones of
+// support/ByteParts.h, 16-bit and signed words read back, and a hex dump that
+// keeps failure messages short.
 #pragma once
 
 #include "ByteWriter.h"
+#include "support/ByteParts.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 #include <string>
 
 namespace skinkit_test
@@ -15,28 +15,9 @@ namespace skinkit_test
 
 using skinkit::Bytes;
 
-inline Bytes Fill(std::size_t n, std::uint8_t v)
-{
-    return Bytes(n, v);
-}
-
-inline Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    std::size_t total = 0;
-    for (const Bytes& p : parts)
-        total += p.size();
-    Bytes out;
-    out.reserve(total);
-    for (const Bytes& p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-inline std::uint32_t U32At(const Bytes& b, std::size_t pos)
-{
-    return std::uint32_t(b.at(pos)) | std::uint32_t(b.at(pos + 1)) << 8 |
-           std::uint32_t(b.at(pos + 2)) << 16 | std::uint32_t(b.at(pos + 3)) << 24;
-}
+using test_bytes::Cat;
+using test_bytes::Fill;
+using test_bytes::U32At;
 
 inline std::uint16_t U16At(const Bytes& b, std::size_t pos)
 {

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include "support/TempFile.h"
+#include "support/WaitForWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -96,18 +97,7 @@ DWORD PlayerProcess::WaitExit(DWORD dwMs)
 
 HWND PlayerProcess::WaitWindow(DWORD dwMs)
 {
-    const DWORD dwEnd = GetTickCount() + dwMs;
-    for (;;)
-    {
-        HWND hWnd = FindWindowA("MyZuvelClass", nullptr);
-        RECT rc = {};
-        if (hWnd && GetWindowRect(hWnd, &rc) && !IsRectEmpty(&rc))
-            return hWnd;
-        if (static_cast<LONG>(GetTickCount() - dwEnd) >= 0 ||
-            WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0)
-            return nullptr;
-        Sleep(20);
-    }
+    return WaitForWindow("MyZuvelClass", dwMs, pi.hProcess);
 }
 
 const char* const MAIN = "VerMajor=\"1\"\n"                                   // 1

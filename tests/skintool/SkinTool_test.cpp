@@ -9,7 +9,7 @@
 #include "Paths.h"
 #include "SkinBuild.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "PackageWriter.h"
 #include "picture/DibImage.h"
 #include "picture/RegionBuilder.h"

@@ -295,175 +295,193 @@ std::string KeyLine(CRandom& rng, bool bMenu, const std::string& main)
     return std::string(Pick(rng, MENU_KEYS)) + "\n";
 }
 
-std::string MutateText(CRandom& rng, std::string& s, bool bMenu, const std::string& main)
+// Each text step below says what it did, or returns nothing when the text
+// holds nothing of its kind; MutateText then flips a bit instead.
+
+std::string ReplaceNumber(CRandom& rng, std::string& s)
 {
-    switch (rng.Below(12))
+    const std::vector<SPAN> runs = DigitRuns(s);
+    if (runs.empty())
+        return std::string();
+    const SPAN& r = runs[rng.Below(static_cast<std::uint32_t>(runs.size()))];
+    const std::string value = Pick(rng, TELLING_NUMBERS);
+    s.replace(r.at, r.len, value);
+    return "number at " + std::to_string(r.at) + " -> \"" + value + "\"";
+}
+
+// The comma-separated fields of the value v.
+std::vector<SPAN> FieldsOf(const std::string& s, const SPAN& v)
+{
+    std::vector<SPAN> fields;
+    std::size_t start = v.at;
+    for (std::size_t i = v.at; i <= v.at + v.len; ++i)
+    {
+        if (i == v.at + v.len || s[i] == ',')
+        {
+            fields.push_back({start, i - start});
+            start = i + 1;
+        }
+    }
+    return fields;
+}
+
+std::string FieldValue(CRandom& rng, const std::string& main)
+{
+    switch (rng.Below(4))
     {
     case 0:
+        return SomeName(rng, PictureNames(main));
     case 1:
-    {
-        const std::vector<SPAN> runs = DigitRuns(s);
-        if (runs.empty())
-            break;
-        const SPAN& r = runs[rng.Below(static_cast<std::uint32_t>(runs.size()))];
-        const std::string value = Pick(rng, TELLING_NUMBERS);
-        s.replace(r.at, r.len, value);
-        return "number at " + std::to_string(r.at) + " -> \"" + value + "\"";
+        return rng.OneIn(2) ? "" : ",";
+    default:
+        return Pick(rng, TELLING_NUMBERS);
     }
-    case 2:
-    case 3:
+}
+
+// One field of a picture entry or of the colours.
+std::string ReplaceField(CRandom& rng, std::string& s, const std::string& main)
+{
+    const std::vector<SPAN> values = FieldValues(s);
+    if (values.empty())
+        return std::string();
+    const SPAN& v = values[rng.Below(static_cast<std::uint32_t>(values.size()))];
+    const std::vector<SPAN> fields = FieldsOf(s, v);
+    const std::uint32_t k = rng.Below(static_cast<std::uint32_t>(fields.size()));
+    const std::string value = FieldValue(rng, main);
+    s.replace(fields[k].at, fields[k].len, value);
+    return "field " + std::to_string(k + 1) + " of the value at " + std::to_string(v.at) +
+           " -> \"" + value + "\"";
+}
+
+std::string BendQuote(CRandom& rng, std::string& s)
+{
+    const std::vector<std::size_t> quotes = Positions(s, '"');
+    if (!quotes.empty() && rng.OneIn(2))
     {
-        // One field of a picture entry or of the colours.
-        const std::vector<SPAN> values = FieldValues(s);
-        if (values.empty())
-            break;
-        const SPAN& v = values[rng.Below(static_cast<std::uint32_t>(values.size()))];
-        std::vector<SPAN> fields;
-        std::size_t start = v.at;
-        for (std::size_t i = v.at; i <= v.at + v.len; ++i)
-        {
-            if (i == v.at + v.len || s[i] == ',')
-            {
-                fields.push_back({start, i - start});
-                start = i + 1;
-            }
-        }
-        const std::uint32_t k = rng.Below(static_cast<std::uint32_t>(fields.size()));
-        std::string value;
-        switch (rng.Below(4))
-        {
-        case 0:
-            value = SomeName(rng, PictureNames(main));
-            break;
-        case 1:
-            value = rng.OneIn(2) ? "" : ",";
-            break;
-        default:
-            value = Pick(rng, TELLING_NUMBERS);
-            break;
-        }
-        s.replace(fields[k].at, fields[k].len, value);
-        return "field " + std::to_string(k + 1) + " of the value at " + std::to_string(v.at) +
-               " -> \"" + value + "\"";
+        const std::size_t at = quotes[rng.Below(static_cast<std::uint32_t>(quotes.size()))];
+        s.erase(at, 1);
+        return "quote at " + std::to_string(at) + " removed";
     }
-    case 4:
+    const std::size_t at = SomePos(rng, s);
+    s.insert(at, 1, '"');
+    return "quote inserted at " + std::to_string(at);
+}
+
+std::string BendLineEnd(CRandom& rng, std::string& s)
+{
+    const std::vector<std::size_t> ends = Positions(s, '\n');
+    const std::uint32_t how = rng.Below(4);
+    if (!ends.empty() && how < 2)
     {
-        const std::vector<std::size_t> quotes = Positions(s, '"');
-        if (!quotes.empty() && rng.OneIn(2))
-        {
-            const std::size_t at = quotes[rng.Below(static_cast<std::uint32_t>(quotes.size()))];
+        const std::size_t at = ends[rng.Below(static_cast<std::uint32_t>(ends.size()))];
+        if (how == 0)
             s.erase(at, 1);
-            return "quote at " + std::to_string(at) + " removed";
-        }
-        const std::size_t at = SomePos(rng, s);
-        s.insert(at, 1, '"');
-        return "quote inserted at " + std::to_string(at);
+        else
+            s.insert(at, 1, '\r');
+        return std::string(how == 0 ? "line end at " : "carriage return before line end at ") +
+               std::to_string(at) + (how == 0 ? " removed" : "");
     }
-    case 5:
+    if (how == 2 && !s.empty() && s.back() == '\n')
     {
-        const std::vector<std::size_t> ends = Positions(s, '\n');
-        const std::uint32_t how = rng.Below(4);
-        if (!ends.empty() && how < 2)
-        {
-            const std::size_t at = ends[rng.Below(static_cast<std::uint32_t>(ends.size()))];
-            if (how == 0)
-                s.erase(at, 1);
-            else
-                s.insert(at, 1, '\r');
-            return std::string(how == 0 ? "line end at " : "carriage return before line end at ") +
-                   std::to_string(at) + (how == 0 ? " removed" : "");
-        }
-        if (how == 2 && !s.empty() && s.back() == '\n')
-        {
-            s.pop_back();
-            return "last line end removed";
-        }
-        const std::size_t at = SomePos(rng, s);
-        s.insert(at, 1, '\n');
-        return "line end inserted at " + std::to_string(at);
+        s.pop_back();
+        return "last line end removed";
     }
-    case 6:
+    const std::size_t at = SomePos(rng, s);
+    s.insert(at, 1, '\n');
+    return "line end inserted at " + std::to_string(at);
+}
+
+std::string RepeatLine(CRandom& rng, std::string& s, const SPAN& l, const std::string& line)
+{
+    // Enough copies to pass the menu's 32 items or popups now and then,
+    // and now and then its picture items and the patience of a user.
+    const std::uint32_t n = rng.OneIn(8)   ? 2000 + rng.Below(20000)
+                            : rng.OneIn(3) ? 30 + rng.Below(40)
+                                           : 1 + rng.Below(3);
+    std::string copies;
+    for (std::uint32_t i = 0; i < n; ++i)
+        copies += line;
+    s.insert(l.at, copies);
+    return "line at " + std::to_string(l.at) + " doubled " + std::to_string(n) + " times";
+}
+
+// A whole line repeated, removed or moved.
+std::string BendLine(CRandom& rng, std::string& s)
+{
+    const std::vector<SPAN> lines = Lines(s);
+    if (lines.empty())
+        return std::string();
+    const SPAN& l = lines[rng.Below(static_cast<std::uint32_t>(lines.size()))];
+    std::string line = s.substr(l.at, l.len);
+    if (line.back() != '\n')
+        line += '\n';
+    switch (rng.Below(3))
     {
-        const std::vector<SPAN> lines = Lines(s);
-        if (lines.empty())
-            break;
-        const SPAN& l = lines[rng.Below(static_cast<std::uint32_t>(lines.size()))];
-        std::string line = s.substr(l.at, l.len);
-        if (line.back() != '\n')
-            line += '\n';
-        switch (rng.Below(3))
-        {
-        case 0:
-        {
-            // Enough copies to pass the menu's 32 items or popups now and then,
-            // and now and then its picture items and the patience of a user.
-            const std::uint32_t n = rng.OneIn(8)   ? 2000 + rng.Below(20000)
-                                    : rng.OneIn(3) ? 30 + rng.Below(40)
-                                                   : 1 + rng.Below(3);
-            std::string copies;
-            for (std::uint32_t i = 0; i < n; ++i)
-                copies += line;
-            s.insert(l.at, copies);
-            return "line at " + std::to_string(l.at) + " doubled " + std::to_string(n) + " times";
-        }
-        case 1:
-            s.erase(l.at, l.len);
-            return "line at " + std::to_string(l.at) + " removed";
-        default:
-        {
-            s.erase(l.at, l.len);
-            const std::size_t to = SomeLineStart(rng, s);
-            s.insert(to, line);
-            return "line at " + std::to_string(l.at) + " moved to " + std::to_string(to);
-        }
-        }
-    }
-    case 7:
-    case 8:
-    {
-        const std::size_t at = SomeLineStart(rng, s);
-        const std::string line = KeyLine(rng, bMenu, main);
-        s.insert(at, line);
-        return "line inserted at " + std::to_string(at) + ": " +
-               line.substr(0, std::min<std::size_t>(line.size() - 1, 60));
-    }
-    case 9:
-    {
-        const std::size_t at = SomePos(rng, s);
-        const char c = Pick(rng, TELLING_CHARS);
-        s.insert(at, 1, c);
-        return "byte " + Hex(static_cast<unsigned char>(c)) + " inserted at " + std::to_string(at);
-    }
-    case 10:
-    {
-        if (s.empty())
-            break;
-        const std::size_t at = rng.Below(static_cast<std::uint32_t>(s.size()));
-        if (rng.OneIn(3))
-        {
-            s.resize(at);
-            return "text cut at " + std::to_string(at);
-        }
-        const std::size_t n =
-            1 + rng.Below(static_cast<std::uint32_t>(std::min<std::size_t>(s.size() - at, 16)));
-        s.erase(at, n);
-        return std::to_string(n) + " bytes cut at " + std::to_string(at);
-    }
+    case 0:
+        return RepeatLine(rng, s, l, line);
+    case 1:
+        s.erase(l.at, l.len);
+        return "line at " + std::to_string(l.at) + " removed";
     default:
     {
-        // A long run inside a value or a caption.
-        const std::vector<std::size_t> quotes = Positions(s, '"');
-        const std::size_t at =
-            quotes.empty() ? SomePos(rng, s)
-                           : quotes[rng.Below(static_cast<std::uint32_t>(quotes.size()))] + 1;
-        const std::size_t n = rng.OneIn(4) ? 60000 + rng.Below(10000) : 200 + rng.Below(2000);
-        const char c = rng.OneIn(2) ? 'A' : Pick(rng, TELLING_CHARS);
-        s.insert(std::min(at, s.size()), n, c);
-        return std::to_string(n) + " bytes " + Hex(static_cast<unsigned char>(c)) +
-               " inserted at " + std::to_string(at);
+        s.erase(l.at, l.len);
+        const std::size_t to = SomeLineStart(rng, s);
+        s.insert(to, line);
+        return "line at " + std::to_string(l.at) + " moved to " + std::to_string(to);
     }
     }
-    // Nothing of that kind in the text: a byte flip still changes it.
+}
+
+std::string InsertKeyLine(CRandom& rng, std::string& s, bool bMenu, const std::string& main)
+{
+    const std::size_t at = SomeLineStart(rng, s);
+    const std::string line = KeyLine(rng, bMenu, main);
+    s.insert(at, line);
+    return "line inserted at " + std::to_string(at) + ": " +
+           line.substr(0, std::min<std::size_t>(line.size() - 1, 60));
+}
+
+std::string InsertTellingChar(CRandom& rng, std::string& s)
+{
+    const std::size_t at = SomePos(rng, s);
+    const char c = Pick(rng, TELLING_CHARS);
+    s.insert(at, 1, c);
+    return "byte " + Hex(static_cast<unsigned char>(c)) + " inserted at " + std::to_string(at);
+}
+
+std::string CutText(CRandom& rng, std::string& s)
+{
+    if (s.empty())
+        return std::string();
+    const std::size_t at = rng.Below(static_cast<std::uint32_t>(s.size()));
+    if (rng.OneIn(3))
+    {
+        s.resize(at);
+        return "text cut at " + std::to_string(at);
+    }
+    const std::size_t n =
+        1 + rng.Below(static_cast<std::uint32_t>(std::min<std::size_t>(s.size() - at, 16)));
+    s.erase(at, n);
+    return std::to_string(n) + " bytes cut at " + std::to_string(at);
+}
+
+// A long run inside a value or a caption.
+std::string InsertLongRun(CRandom& rng, std::string& s)
+{
+    const std::vector<std::size_t> quotes = Positions(s, '"');
+    const std::size_t at = quotes.empty()
+                               ? SomePos(rng, s)
+                               : quotes[rng.Below(static_cast<std::uint32_t>(quotes.size()))] + 1;
+    const std::size_t n = rng.OneIn(4) ? 60000 + rng.Below(10000) : 200 + rng.Below(2000);
+    const char c = rng.OneIn(2) ? 'A' : Pick(rng, TELLING_CHARS);
+    s.insert(std::min(at, s.size()), n, c);
+    return std::to_string(n) + " bytes " + Hex(static_cast<unsigned char>(c)) + " inserted at " +
+           std::to_string(at);
+}
+
+// Nothing of the chosen kind in the text: a bit flip still changes it.
+std::string FlipTextBit(CRandom& rng, std::string& s, bool bMenu, const std::string& main)
+{
     if (s.empty())
     {
         s = KeyLine(rng, bMenu, main);
@@ -472,6 +490,46 @@ std::string MutateText(CRandom& rng, std::string& s, bool bMenu, const std::stri
     const std::size_t at = rng.Below(static_cast<std::uint32_t>(s.size()));
     s[at] = static_cast<char>(s[at] ^ (1 << rng.Below(8)));
     return "bit flipped at " + std::to_string(at);
+}
+
+std::string MutateText(CRandom& rng, std::string& s, bool bMenu, const std::string& main)
+{
+    // Twelve kinds, numbers, fields and key lines twice as likely as the rest.
+    std::string what;
+    switch (rng.Below(12))
+    {
+    case 0:
+    case 1:
+        what = ReplaceNumber(rng, s);
+        break;
+    case 2:
+    case 3:
+        what = ReplaceField(rng, s, main);
+        break;
+    case 4:
+        what = BendQuote(rng, s);
+        break;
+    case 5:
+        what = BendLineEnd(rng, s);
+        break;
+    case 6:
+        what = BendLine(rng, s);
+        break;
+    case 7:
+    case 8:
+        what = InsertKeyLine(rng, s, bMenu, main);
+        break;
+    case 9:
+        what = InsertTellingChar(rng, s);
+        break;
+    case 10:
+        what = CutText(rng, s);
+        break;
+    default:
+        what = InsertLongRun(rng, s);
+        break;
+    }
+    return what.empty() ? FlipTextBit(rng, s, bMenu, main) : what;
 }
 
 // --- Pictures --------------------------------------------------------------------
@@ -572,6 +630,77 @@ std::vector<std::size_t> RunStarts(const Bytes& pic, std::size_t from, std::size
     return starts;
 }
 
+std::string SetRunCount(CRandom& rng, Bytes& pic, std::size_t at)
+{
+    static const std::uint8_t counts[] = {0, 1, 2, 0x7F, 0x80, 0xFE, 0xFF};
+    const std::uint8_t c = Pick(rng, counts);
+    pic[at] = c;
+    return "run count at " + std::to_string(at) + " -> " + std::to_string(c);
+}
+
+// An extended count: 0, k bytes 0xFF, b1, b2.
+std::string InsertExtendedRun(CRandom& rng, Bytes& pic, std::size_t at, std::size_t unit)
+{
+    Bytes run = {0};
+    const std::uint32_t k = rng.OneIn(3) ? rng.Below(600) : rng.Below(3);
+    run.insert(run.end(), k, 0xFF);
+    run.push_back(static_cast<std::uint8_t>(rng.OneIn(2) ? 0xFE : rng.Below(0xFF)));
+    run.push_back(static_cast<std::uint8_t>(rng.Below(256)));
+    for (std::size_t i = 0; i < unit; ++i)
+        run.push_back(static_cast<std::uint8_t>(rng.Below(256)));
+    pic.insert(pic.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+    return "extended run with " + std::to_string(k) + " bytes 0xFF inserted at " +
+           std::to_string(at);
+}
+
+std::string RepeatRun(CRandom& rng, Bytes& pic, std::size_t at, std::size_t runEnd)
+{
+    const Bytes run(pic.begin() + static_cast<std::ptrdiff_t>(at),
+                    pic.begin() + static_cast<std::ptrdiff_t>(runEnd));
+    const std::uint32_t n = rng.OneIn(4) ? 200 + rng.Below(2000) : 1 + rng.Below(8);
+    for (std::uint32_t i = 0; i < n; ++i)
+        pic.insert(pic.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
+    return "run at " + std::to_string(at) + " repeated " + std::to_string(n) + " times";
+}
+
+// The stream ends inside a run: in its count or its unit.
+std::string CutInsideRun(CRandom& rng, Bytes& pic, std::size_t at, std::size_t unit)
+{
+    const std::size_t cut =
+        std::min(pic.size(), at + 1 + rng.Below(static_cast<std::uint32_t>(unit + 1)));
+    pic.resize(cut);
+    return "stream cut at " + std::to_string(cut);
+}
+
+std::string EndInExtendedCount(CRandom& rng, Bytes& pic, std::size_t at)
+{
+    pic.resize(at);
+    pic.push_back(0);
+    const std::uint32_t k = rng.Below(3);
+    pic.insert(pic.end(), k, 0xFF);
+    if (rng.OneIn(2))
+        pic.push_back(1);
+    return "stream ends in an extended count at " + std::to_string(at);
+}
+
+std::string RandomiseRun(CRandom& rng, Bytes& pic, std::size_t at, std::size_t unit)
+{
+    const std::size_t n = 1 + rng.Below(static_cast<std::uint32_t>(unit + 2));
+    for (std::size_t i = 0; i < n && at + i < pic.size(); ++i)
+        pic[at + i] = static_cast<std::uint8_t>(rng.Below(256));
+    return std::to_string(n) + " stream bytes at " + std::to_string(at) + " set at random";
+}
+
+// Nothing when the stream has no byte past its first to cut at.
+std::string CutStream(CRandom& rng, Bytes& pic, std::size_t from)
+{
+    if (pic.size() <= from + 1)
+        return std::string();
+    const std::size_t cut = from + rng.Below(static_cast<std::uint32_t>(pic.size() - from));
+    pic.resize(cut);
+    return "stream cut to " + std::to_string(cut - from) + " bytes";
+}
+
 std::string MutateRuns(CRandom& rng, Bytes& pic)
 {
     if (pic.size() < AT_OFF_BITS + 4)
@@ -590,78 +719,106 @@ std::string MutateRuns(CRandom& rng, Bytes& pic)
     const std::size_t at = starts[nRun];
     const std::size_t runEnd =
         std::min(pic.size(), nRun + 1 < starts.size() ? starts[nRun + 1] : pic.size());
+    std::string what;
     switch (rng.Below(7))
     {
     case 0:
-    {
-        static const std::uint8_t counts[] = {0, 1, 2, 0x7F, 0x80, 0xFE, 0xFF};
-        const std::uint8_t c = Pick(rng, counts);
-        pic[at] = c;
-        return "run count at " + std::to_string(at) + " -> " + std::to_string(c);
-    }
+        return SetRunCount(rng, pic, at);
     case 1:
-    {
-        // An extended count: 0, k bytes 0xFF, b1, b2.
-        Bytes run = {0};
-        const std::uint32_t k = rng.OneIn(3) ? rng.Below(600) : rng.Below(3);
-        run.insert(run.end(), k, 0xFF);
-        run.push_back(static_cast<std::uint8_t>(rng.OneIn(2) ? 0xFE : rng.Below(0xFF)));
-        run.push_back(static_cast<std::uint8_t>(rng.Below(256)));
-        for (std::size_t i = 0; i < unit; ++i)
-            run.push_back(static_cast<std::uint8_t>(rng.Below(256)));
-        pic.insert(pic.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
-        return "extended run with " + std::to_string(k) + " bytes 0xFF inserted at " +
-               std::to_string(at);
-    }
+        return InsertExtendedRun(rng, pic, at, unit);
     case 2:
-    {
-        const Bytes run(pic.begin() + static_cast<std::ptrdiff_t>(at),
-                        pic.begin() + static_cast<std::ptrdiff_t>(runEnd));
-        const std::uint32_t n = rng.OneIn(4) ? 200 + rng.Below(2000) : 1 + rng.Below(8);
-        for (std::uint32_t i = 0; i < n; ++i)
-            pic.insert(pic.begin() + static_cast<std::ptrdiff_t>(at), run.begin(), run.end());
-        return "run at " + std::to_string(at) + " repeated " + std::to_string(n) + " times";
-    }
+        return RepeatRun(rng, pic, at, runEnd);
     case 3:
-    {
-        // The stream ends inside a run: in its count or its unit.
-        const std::size_t cut =
-            std::min(pic.size(), at + 1 + rng.Below(static_cast<std::uint32_t>(unit + 1)));
-        pic.resize(cut);
-        return "stream cut at " + std::to_string(cut);
-    }
+        return CutInsideRun(rng, pic, at, unit);
     case 4:
-    {
-        // An extended count that ends the stream.
-        pic.resize(at);
-        pic.push_back(0);
-        const std::uint32_t k = rng.Below(3);
-        pic.insert(pic.end(), k, 0xFF);
-        if (rng.OneIn(2))
-            pic.push_back(1);
-        return "stream ends in an extended count at " + std::to_string(at);
-    }
+        return EndInExtendedCount(rng, pic, at);
     case 5:
-    {
-        const std::size_t n = 1 + rng.Below(static_cast<std::uint32_t>(unit + 2));
-        for (std::size_t i = 0; i < n && at + i < pic.size(); ++i)
-            pic[at + i] = static_cast<std::uint8_t>(rng.Below(256));
-        return std::to_string(n) + " stream bytes at " + std::to_string(at) + " set at random";
-    }
+        return RandomiseRun(rng, pic, at, unit);
     default:
-    {
-        if (pic.size() <= from + 1)
-            break;
-        const std::size_t cut = from + rng.Below(static_cast<std::uint32_t>(pic.size() - from));
-        pic.resize(cut);
-        return "stream cut to " + std::to_string(cut - from) + " bytes";
+        what = CutStream(rng, pic, from);
+        break;
     }
-    }
+    if (!what.empty())
+        return what;
     pic.resize(from);
     return "stream removed";
 }
 
 // --- Shapes ----------------------------------------------------------------------
+
+// The count words the builder would read, and the rectangles after them.
+struct SHAPEWORDS
+{
+    std::vector<std::size_t> counts;
+    std::vector<std::size_t> rects;
+    std::uint32_t left; // of the total, after the counts found
+};
+
+SHAPEWORDS ShapeWords(const Bytes& shape, std::uint32_t total)
+{
+    SHAPEWORDS w;
+    std::size_t at = 4;
+    w.left = total;
+    while (at + 4 <= shape.size() && w.counts.size() < 4096)
+    {
+        const std::uint32_t n = ReadU32(shape, at);
+        w.counts.push_back(at);
+        if (n > w.left || (shape.size() - at - 4) / 16 < n)
+            break;
+        for (std::uint32_t i = 0; i < n && w.rects.size() < 4096; ++i)
+            w.rects.push_back(at + 4 + 16 * i);
+        w.left -= n;
+        at += 4 + 16 * std::size_t(n);
+    }
+    return w;
+}
+
+std::string SetShapeTotal(CRandom& rng, Bytes& shape, std::uint32_t total)
+{
+    const std::uint32_t v = TellingNear(rng, total, total);
+    WriteU32(shape, 0, v);
+    return "shape total " + std::to_string(total) + " -> " + Hex(v);
+}
+
+std::string SetFrameCount(CRandom& rng, Bytes& shape, const SHAPEWORDS& w, std::uint32_t total)
+{
+    if (w.counts.empty())
+        return std::string();
+    const std::size_t c = w.counts[rng.Below(static_cast<std::uint32_t>(w.counts.size()))];
+    const std::uint32_t cur = ReadU32(shape, c);
+    const std::uint32_t v = rng.OneIn(2) ? w.left + rng.Below(2) : TellingNear(rng, cur, total);
+    WriteU32(shape, c, v);
+    return "frame count at " + std::to_string(c) + " " + std::to_string(cur) + " -> " + Hex(v);
+}
+
+std::string SetRectCoordinate(CRandom& rng, Bytes& shape, const SHAPEWORDS& w)
+{
+    if (w.rects.empty())
+        return std::string();
+    const std::size_t r =
+        w.rects[rng.Below(static_cast<std::uint32_t>(w.rects.size()))] + 4 * rng.Below(4);
+    static const std::uint32_t coords[] = {0,          0xFFFFFFFF, 0x80000000, 0x7FFFFFFF,
+                                           0xFFFF8000, 0x8000,     10000,      1};
+    const std::uint32_t v = Pick(rng, coords);
+    WriteU32(shape, r, v);
+    return "rectangle coordinate at " + std::to_string(r) + " -> " + Hex(v);
+}
+
+std::string CutShape(CRandom& rng, Bytes& shape)
+{
+    const std::size_t cut =
+        rng.OneIn(3) ? rng.Below(4) : rng.Below(static_cast<std::uint32_t>(shape.size()));
+    shape.resize(cut);
+    return "shape cut to " + std::to_string(cut) + " bytes";
+}
+
+std::string AddShapeBytes(CRandom& rng, Bytes& shape)
+{
+    const std::uint32_t n = 1 + rng.Below(64);
+    for (std::uint32_t i = 0; i < n; ++i)
+        shape.push_back(static_cast<std::uint8_t>(rng.Below(256)));
+    return std::to_string(n) + " bytes added to the shape";
+}
 
 std::string MutateShape(CRandom& rng, Bytes& shape)
 {
@@ -672,103 +829,88 @@ std::string MutateShape(CRandom& rng, Bytes& shape)
         return "short shape given a total";
     }
     const std::uint32_t total = ReadU32(shape, 0);
-    // The count words the builder would read, and the rectangles after them.
-    std::vector<std::size_t> counts;
-    std::vector<std::size_t> rects;
-    std::size_t at = 4;
-    std::uint32_t left = total;
-    while (at + 4 <= shape.size() && counts.size() < 4096)
-    {
-        const std::uint32_t n = ReadU32(shape, at);
-        counts.push_back(at);
-        if (n > left || (shape.size() - at - 4) / 16 < n)
-            break;
-        for (std::uint32_t i = 0; i < n && rects.size() < 4096; ++i)
-            rects.push_back(at + 4 + 16 * i);
-        left -= n;
-        at += 4 + 16 * std::size_t(n);
-    }
+    const SHAPEWORDS w = ShapeWords(shape, total);
+    std::string what;
     switch (rng.Below(6))
     {
     case 0:
     case 1:
-    {
-        const std::uint32_t v = TellingNear(rng, total, total);
-        WriteU32(shape, 0, v);
-        return "shape total " + std::to_string(total) + " -> " + Hex(v);
-    }
+        return SetShapeTotal(rng, shape, total);
     case 2:
-    {
-        if (counts.empty())
-            break;
-        const std::size_t c = counts[rng.Below(static_cast<std::uint32_t>(counts.size()))];
-        const std::uint32_t cur = ReadU32(shape, c);
-        const std::uint32_t v = rng.OneIn(2) ? left + rng.Below(2) : TellingNear(rng, cur, total);
-        WriteU32(shape, c, v);
-        return "frame count at " + std::to_string(c) + " " + std::to_string(cur) + " -> " + Hex(v);
-    }
+        what = SetFrameCount(rng, shape, w, total);
+        break;
     case 3:
-    {
-        if (rects.empty())
-            break;
-        const std::size_t r =
-            rects[rng.Below(static_cast<std::uint32_t>(rects.size()))] + 4 * rng.Below(4);
-        static const std::uint32_t coords[] = {0,          0xFFFFFFFF, 0x80000000, 0x7FFFFFFF,
-                                               0xFFFF8000, 0x8000,     10000,      1};
-        const std::uint32_t v = Pick(rng, coords);
-        WriteU32(shape, r, v);
-        return "rectangle coordinate at " + std::to_string(r) + " -> " + Hex(v);
-    }
+        what = SetRectCoordinate(rng, shape, w);
+        break;
     case 4:
-    {
-        const std::size_t cut =
-            rng.OneIn(3) ? rng.Below(4) : rng.Below(static_cast<std::uint32_t>(shape.size()));
-        shape.resize(cut);
-        return "shape cut to " + std::to_string(cut) + " bytes";
-    }
+        return CutShape(rng, shape);
     default:
         break;
     }
-    const std::uint32_t n = 1 + rng.Below(64);
-    for (std::uint32_t i = 0; i < n; ++i)
-        shape.push_back(static_cast<std::uint8_t>(rng.Below(256)));
-    return std::to_string(n) + " bytes added to the shape";
+    return what.empty() ? AddShapeBytes(rng, shape) : what;
 }
 
 // --- Entries ---------------------------------------------------------------------
+
+std::string MultiplyEntry(CRandom& rng, std::vector<SKINENTRY>& entries, std::uint32_t k)
+{
+    if (rng.OneIn(6))
+    {
+        // A table far longer than any character has pictures.
+        const std::uint32_t copies = 1000 + rng.Below(5000);
+        const SKINENTRY small =
+            entries[k].picture.size() + entries[k].shape.size() <= 64 ? entries[k] : SKINENTRY();
+        entries.insert(entries.begin() + k, copies, small);
+        return std::string(small.picture.empty() && small.shape.empty() ? "empty " : "") +
+               "entry " + std::to_string(k) + " multiplied " + std::to_string(copies) + " times";
+    }
+    const std::uint32_t copies = rng.OneIn(4) ? 10 + rng.Below(40) : 1;
+    for (std::uint32_t i = 0; i < copies; ++i)
+        entries.insert(entries.begin() + k, entries[k]);
+    return "entry " + std::to_string(k) + " doubled " + std::to_string(copies) + " times";
+}
+
+std::string EmptyEntryPart(CRandom& rng, SKINENTRY& entry, std::uint32_t k)
+{
+    if (rng.OneIn(2))
+    {
+        entry.picture.clear();
+        return "picture of entry " + std::to_string(k) + " emptied";
+    }
+    entry.shape.clear();
+    return "shape of entry " + std::to_string(k) + " emptied";
+}
+
+// A picture or shape of another seed: other sizes and bit counts. Nothing
+// when there is no other seed.
+std::string TakeFromOther(CRandom& rng, SKINENTRY& entry, std::uint32_t k,
+                          const std::vector<SKINENTRY>& others)
+{
+    if (others.empty())
+        return std::string();
+    const SKINENTRY& other = others[rng.Below(static_cast<std::uint32_t>(others.size()))];
+    if (rng.OneIn(2))
+        entry.picture = other.picture;
+    else
+        entry.shape = other.shape;
+    return "part of entry " + std::to_string(k) + " taken from another seed";
+}
 
 std::string MutateEntries(CRandom& rng, std::vector<SKINENTRY>& entries,
                           const std::vector<SKINENTRY>& others)
 {
     const std::uint32_t n = static_cast<std::uint32_t>(entries.size());
     const std::uint32_t k = rng.Below(n);
+    std::string what;
     switch (n == 0 ? 0 : rng.Below(8))
     {
     case 0:
         entries.push_back(SKINENTRY());
         return "empty entry added";
     case 1:
-    {
-        if (rng.OneIn(6))
-        {
-            // A table far longer than any character has pictures.
-            const std::uint32_t copies = 1000 + rng.Below(5000);
-            const SKINENTRY small = entries[k].picture.size() + entries[k].shape.size() <= 64
-                                        ? entries[k]
-                                        : SKINENTRY();
-            entries.insert(entries.begin() + k, copies, small);
-            return std::string(small.picture.empty() && small.shape.empty() ? "empty " : "") +
-                   "entry " + std::to_string(k) + " multiplied " + std::to_string(copies) +
-                   " times";
-        }
-        const std::uint32_t copies = rng.OneIn(4) ? 10 + rng.Below(40) : 1;
-        for (std::uint32_t i = 0; i < copies; ++i)
-            entries.insert(entries.begin() + k, entries[k]);
-        return "entry " + std::to_string(k) + " doubled " + std::to_string(copies) + " times";
-    }
+        return MultiplyEntry(rng, entries, k);
     case 2:
-        entries.erase(entries.begin() + k);
-        return "entry " + std::to_string(k) + " removed";
+        break;
     case 3:
     {
         const std::uint32_t j = rng.Below(n);
@@ -779,26 +921,13 @@ std::string MutateEntries(CRandom& rng, std::vector<SKINENTRY>& entries,
         std::swap(entries[k].picture, entries[k].shape);
         return "picture and shape of entry " + std::to_string(k) + " swapped";
     case 5:
-        if (rng.OneIn(2))
-        {
-            entries[k].picture.clear();
-            return "picture of entry " + std::to_string(k) + " emptied";
-        }
-        entries[k].shape.clear();
-        return "shape of entry " + std::to_string(k) + " emptied";
+        return EmptyEntryPart(rng, entries[k], k);
     default:
-    {
-        // A picture or shape of another seed: other sizes and bit counts.
-        if (others.empty())
-            break;
-        const SKINENTRY& other = others[rng.Below(static_cast<std::uint32_t>(others.size()))];
-        if (rng.OneIn(2))
-            entries[k].picture = other.picture;
-        else
-            entries[k].shape = other.shape;
-        return "part of entry " + std::to_string(k) + " taken from another seed";
+        what = TakeFromOther(rng, entries[k], k, others);
+        break;
     }
-    }
+    if (!what.empty())
+        return what;
     entries.erase(entries.begin() + k);
     return "entry " + std::to_string(k) + " removed";
 }
@@ -886,6 +1015,93 @@ std::string AddHugeBlobs(CRandom& rng, MUTANT& m)
 bool IsPartStep(MUTATIONSTEP s)
 {
     return s < STEP_HEADER_FIELD;
+}
+
+// One part step on the parsed package; the package is laid out afresh after
+// all of them.
+std::string PartStep(CRandom& rng, MUTATIONSTEP step, SKINPACKAGE& pkg,
+                     const std::vector<SKINENTRY>& others)
+{
+    // Drawn for every step, so that one step's choices do not hang on
+    // whether the package has entries.
+    const std::uint32_t n = static_cast<std::uint32_t>(pkg.entries.size());
+    const std::uint32_t k = rng.Below(n);
+    switch (step)
+    {
+    case STEP_MAIN_TEXT:
+        return "main text: " + MutateText(rng, pkg.strMainConf, false, pkg.strMainConf);
+    case STEP_MENU_TEXT:
+        return "menu text: " + MutateText(rng, pkg.strMenuConf, true, pkg.strMainConf);
+    case STEP_PICTURE_HEADER:
+        return n ? "picture " + std::to_string(k) + ": " +
+                       MutatePictureHeader(rng, pkg.entries[k].picture)
+                 : "no picture";
+    case STEP_PICTURE_RUNS:
+        return n ? "picture " + std::to_string(k) + ": " + MutateRuns(rng, pkg.entries[k].picture)
+                 : "no picture";
+    case STEP_SHAPE:
+        return n ? "shape " + std::to_string(k) + ": " + MutateShape(rng, pkg.entries[k].shape)
+                 : "no shape";
+    default:
+        return MutateEntries(rng, pkg.entries, others);
+    }
+}
+
+// The end of the laid-out package as a file offset: what offsets point at.
+std::uint32_t PackageEnd(const Bytes& package)
+{
+    return static_cast<std::uint32_t>(SKIN_PACKAGE_OFFSET + package.size());
+}
+
+std::string SetHeaderField(CRandom& rng, Bytes& package, std::uint32_t end)
+{
+    static const char* const names[] = {"dwMainConfOffset",   "dwMainConfLen",
+                                        "dwMenuConfOffset",   "dwMenuConfLen",
+                                        "dwEntryTableOffset", "dwEntryNum"};
+    const std::uint32_t f = rng.Below(6);
+    const std::uint32_t room = f % 2 == 0 ? end : end - SKIN_PACKAGE_OFFSET;
+    return SetWord(rng, package, WORDFIELD{4 * std::size_t(f), names[f], room});
+}
+
+std::string SetLengthWord(CRandom& rng, Bytes& package, const PACKAGELAYOUT& layout,
+                          std::uint32_t end)
+{
+    const std::size_t n = layout.picLenOffsets.size();
+    if (n == 0)
+        return FlipBits(rng, package);
+    const std::uint32_t k = rng.Below(static_cast<std::uint32_t>(n));
+    const bool bShape = rng.OneIn(2);
+    const std::uint32_t at = bShape ? layout.shapeLenOffsets[k] : layout.picLenOffsets[k];
+    return SetWord(rng, package,
+                   WORDFIELD{at - SKIN_PACKAGE_OFFSET,
+                             std::string(bShape ? "shape" : "picture") + " length of entry " +
+                                 std::to_string(k),
+                             end - at - 4});
+}
+
+// One byte step on the laid-out package. The fields aimed at are where
+// layout found them, before any byte step moved bytes about.
+std::string ByteStep(CRandom& rng, MUTATIONSTEP step, MUTANT& m, const PACKAGELAYOUT& layout,
+                     std::uint32_t end)
+{
+    switch (step)
+    {
+    case STEP_HEADER_FIELD:
+        return SetHeaderField(rng, m.package, end);
+    case STEP_LENGTH_WORD:
+        return SetLengthWord(rng, m.package, layout, end);
+    case STEP_BYTE_FLIP:
+        return FlipBits(rng, m.package);
+    case STEP_BYTE_INSERT:
+        return InsertBytes(rng, m.package);
+    case STEP_BYTE_CUT:
+        return CutBytes(rng, m.package);
+    case STEP_HUGE_BLOBS:
+        return AddHugeBlobs(rng, m);
+    default:
+        // A part step on a seed whose parts cannot be found.
+        return FlipBits(rng, m.package);
+    }
 }
 
 } // namespace
@@ -1017,48 +1233,17 @@ MUTANT CPackageMutator::MakeWith(CRandom& rng, std::size_t nSeed,
     std::stable_sort(steps.begin(), steps.end());
 
     SKINPACKAGE pkg = seed.pkg;
-    SKINHEADER header = seed.header;
-    std::vector<SKINENTRY> others;
-    for (const SEED& s : seeds)
-        if (&s != &seed)
-            others.insert(others.end(), s.pkg.entries.begin(), s.pkg.entries.end());
-
     bool bParts = false;
-    for (MUTATIONSTEP step : steps)
+    if (seed.bParsed)
     {
-        if (!IsPartStep(step) || !seed.bParsed)
-            continue;
-        bParts = true;
-        std::string what;
-        const std::uint32_t n = static_cast<std::uint32_t>(pkg.entries.size());
-        const std::uint32_t k = rng.Below(n);
-        switch (step)
-        {
-        case STEP_MAIN_TEXT:
-            what = "main text: " + MutateText(rng, pkg.strMainConf, false, pkg.strMainConf);
-            break;
-        case STEP_MENU_TEXT:
-            what = "menu text: " + MutateText(rng, pkg.strMenuConf, true, pkg.strMainConf);
-            break;
-        case STEP_PICTURE_HEADER:
-            what = n ? "picture " + std::to_string(k) + ": " +
-                           MutatePictureHeader(rng, pkg.entries[k].picture)
-                     : "no picture";
-            break;
-        case STEP_PICTURE_RUNS:
-            what =
-                n ? "picture " + std::to_string(k) + ": " + MutateRuns(rng, pkg.entries[k].picture)
-                  : "no picture";
-            break;
-        case STEP_SHAPE:
-            what = n ? "shape " + std::to_string(k) + ": " + MutateShape(rng, pkg.entries[k].shape)
-                     : "no shape";
-            break;
-        default:
-            what = MutateEntries(rng, pkg.entries, others);
-            break;
-        }
-        m.strSteps += what + "\n";
+        const std::vector<SKINENTRY> others = OtherEntries(nSeed);
+        for (MUTATIONSTEP step : steps)
+            if (IsPartStep(step))
+            {
+                bParts = true;
+                const std::string what = PartStep(rng, step, pkg, others);
+                m.strSteps += what + "\n";
+            }
     }
 
     PACKAGELAYOUT layout;
@@ -1067,66 +1252,28 @@ MUTANT CPackageMutator::MakeWith(CRandom& rng, std::size_t nSeed,
     if (bParts)
     {
         // The reserved bytes go along as the seed had them.
-        layout.header.abReserved = header.abReserved;
+        layout.header.abReserved = seed.header.abReserved;
         m.package = BuildPackageWithHeader(pkg, layout.header);
     }
 
-    const std::uint32_t end = static_cast<std::uint32_t>(SKIN_PACKAGE_OFFSET + m.package.size());
+    // A part step on a seed whose parts cannot be found is a byte step too.
+    const std::uint32_t end = PackageEnd(m.package);
     for (MUTATIONSTEP step : steps)
-    {
-        if (IsPartStep(step) && seed.bParsed)
-            continue;
-        std::string what;
-        switch (step)
+        if (!IsPartStep(step) || !seed.bParsed)
         {
-        case STEP_HEADER_FIELD:
-        {
-            static const char* const names[] = {"dwMainConfOffset",   "dwMainConfLen",
-                                                "dwMenuConfOffset",   "dwMenuConfLen",
-                                                "dwEntryTableOffset", "dwEntryNum"};
-            const std::uint32_t f = rng.Below(6);
-            const std::uint32_t room = f % 2 == 0 ? end : end - SKIN_PACKAGE_OFFSET;
-            what = SetWord(rng, m.package, WORDFIELD{4 * std::size_t(f), names[f], room});
-            break;
+            const std::string what = ByteStep(rng, step, m, layout, end);
+            m.strSteps += what + "\n";
         }
-        case STEP_LENGTH_WORD:
-        {
-            const std::size_t n = layout.picLenOffsets.size();
-            if (n == 0)
-            {
-                what = FlipBits(rng, m.package);
-                break;
-            }
-            const std::uint32_t k = rng.Below(static_cast<std::uint32_t>(n));
-            const bool bShape = rng.OneIn(2);
-            const std::uint32_t at = bShape ? layout.shapeLenOffsets[k] : layout.picLenOffsets[k];
-            what = SetWord(rng, m.package,
-                           WORDFIELD{at - SKIN_PACKAGE_OFFSET,
-                                     std::string(bShape ? "shape" : "picture") +
-                                         " length of entry " + std::to_string(k),
-                                     end - at - 4});
-            break;
-        }
-        case STEP_BYTE_FLIP:
-            what = FlipBits(rng, m.package);
-            break;
-        case STEP_BYTE_INSERT:
-            what = InsertBytes(rng, m.package);
-            break;
-        case STEP_BYTE_CUT:
-            what = CutBytes(rng, m.package);
-            break;
-        case STEP_HUGE_BLOBS:
-            what = AddHugeBlobs(rng, m);
-            break;
-        default:
-            // A part step on a seed whose parts cannot be found.
-            what = FlipBits(rng, m.package);
-            break;
-        }
-        m.strSteps += what + "\n";
-    }
     return m;
+}
+
+std::vector<SKINENTRY> CPackageMutator::OtherEntries(std::size_t nSeed) const
+{
+    std::vector<SKINENTRY> others;
+    for (std::size_t i = 0; i < seeds.size(); ++i)
+        if (i != nSeed)
+            others.insert(others.end(), seeds[i].pkg.entries.begin(), seeds[i].pkg.entries.end());
+    return others;
 }
 
 } // namespace skinkit

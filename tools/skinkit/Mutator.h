@@ -91,6 +91,9 @@ private:
         SKINPACKAGE pkg;
         SKINHEADER header;
     };
+    // The entries of every seed but nSeed, for steps that swap parts in.
+    std::vector<SKINENTRY> OtherEntries(std::size_t nSeed) const;
+
     std::vector<SEED> seeds;
 };
 

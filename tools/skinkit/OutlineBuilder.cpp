@@ -1,7 +1,7 @@
 // Frame masks, banded rectangle outlines and their shape data.
 #include "OutlineBuilder.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 
 #include <limits>
 #include <stdexcept>

@@ -51,7 +51,7 @@ using OUTLINE = std::vector<SHAPERECT>;
 // std::invalid_argument when the sizes disagree or are negative.
 FRAMEMASK MaskFromBools(std::int32_t width, std::int32_t height, const std::vector<bool>& visible);
 
-// Every pixel whose value (GetPixel of DibImage.h) differs from transparent is
+// Every pixel whose value (GetPixel of DibSource.h) differs from transparent is
 // visible. Bits that carry no colour in an uncompressed bitmap are ignored:
 // bit 15 of a 16-bit pixel and the high byte of a 32-bit pixel.
 FRAMEMASK MaskFromPixels(const DIBSOURCE& src, std::uint32_t transparent);

@@ -34,7 +34,7 @@ struct SKINHEADER
     std::array<std::uint8_t, 48> abReserved{};
 };
 
-// The two blobs of one entry: a picture blob (BuildPictureBlob of DibImage.h)
+// The two blobs of one entry: a picture blob (BuildPictureBlob of DibSource.h)
 // and a shape blob (BuildShapeBlob of OutlineBuilder.h).
 struct SKINENTRY
 {

@@ -1,7 +1,7 @@
 // Run-length encoding of stored pixel rows.
 #include "RunLengthEncoder.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 
 #include <cstring>
 #include <limits>

@@ -4,7 +4,7 @@
 #include "Paths.h"
 #include "SkinCheck.h"
 
-#include "DibImage.h"
+#include "DibSource.h"
 #include "OutlineBuilder.h"
 
 #include "picture/DibImage.h"

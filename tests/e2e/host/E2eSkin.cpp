@@ -36,7 +36,7 @@
 //   e2e-skin PLAYER.exe crosser OUT.exe  a 20x20 list picture at (900, 300)
 //                                        jumping right 8 pixels every 10 ms
 //   e2e-skin PLAYER.exe low OUT.exe      the same at (900, 650)
-#include "DibImage.h"
+#include "DibSource.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
 

@@ -1,7 +1,7 @@
 // Tests of the bitmap file images and the pixel access of DIBSOURCE: header
 // fields for every depth, where each pixel lands in the stored rows, and the
 // sources that are refused.
-#include "DibImage.h"
+#include "DibSource.h"
 
 #include "RunLengthEncoder.h"
 #include "TestBytes.h"

@@ -1,5 +1,5 @@
 // Bitmap file images and pixel access for DIBSOURCE.
-#include "DibImage.h"
+#include "DibSource.h"
 
 #include "RunLengthEncoder.h"
 
