@@ -5,9 +5,10 @@
 // relocations after it further on (nothing refers to them by address), so
 // the player's code and data stay exactly where they were.
 //
-// The system's UpdateResource would do the same, but Wine's grows only a
-// resource section that ends the file, and the player's is followed by its
-// relocations.
+// Done here rather than with the system's UpdateResource: the player's
+// resource section is followed by its relocations, and how far each system's
+// UpdateResource grows a section that does not end the file is its own
+// affair; this way the same bytes come out on Windows and under Wine.
 #pragma once
 
 #include <cstdint>
