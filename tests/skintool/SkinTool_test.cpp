@@ -329,6 +329,9 @@ const WarningCase WARNING_CASES[] = {
      },
      0, "is opaque and no --key is given: the outline of list picture 1 \"rest\" is each frame's "
         "whole rectangle"},
+    {"FallPictureWithoutFloor",
+     [](SKINFILES& f) { f.texts["main.conf"] = std::string(MAIN) + "PicFall=\"rest\"\n"; }, 9,
+     "\"PicFall=\" without Floor=\"1\": the character never falls"},
     {"PicNumCountedAfterANote",
      [](SKINFILES& f)
      {
@@ -341,12 +344,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, BuildWarns, testing::ValuesIn(WARNING_CASES),
                          [](const testing::TestParamInfo<WarningCase>& i)
                          { return std::string(i.param.pName); });
 
-// The keys the main configuration is growing are known: no warning.
+// The desktop keys are known, and good values of theirs give no finding.
 TEST(Build, NewMainKeysAreKnown)
 {
     SKINFILES files;
-    files.texts["main.conf"] = std::string(MAIN) +
-                               "Floor=\"700\"\nPicFall=\"rest\"\nGravity=\"2\"\nChase=\"1\"\n";
+    files.texts["main.conf"] = std::string(MAIN) + "Floor=\"1\"\nPicFall=\"rest\"\n"
+                                                   "Gravity=\"2000,1500.5\"\nChase=\"walk,150\"\n";
     const zskin::BUILDRESULT r = Build("new-keys", files);
     std::ostringstream all;
     r.report.Print(all);
@@ -576,6 +579,48 @@ TEST(Init, MakesACharacterThatMovesFromNamedImages)
               info.strOut.find("walks left (angle 180), 2 pixels every 30 ms, pixel by pixel; "
                                "after 60 frame steps \"walk-right\" comes"))
         << info.strOut;
+}
+
+// fall and chase in file names: list pictures after the round, named by the
+// desktop keys after the list, which build takes without a finding.
+TEST(Init, FallAndChaseImagesWriteTheDesktopKeys)
+{
+    std::string strError;
+    for (const char* pName : {"idle.png", "rest.png", "fall.png", "chase-me.png"})
+        ASSERT_TRUE(zskin::WritePng(TestPath(pName), DiscStrip(24, 24, 2), strError));
+    const std::string strDir = TestPath("desktop");
+    const TOOLRUN init = RunTool({"init", strDir, TestPath("idle.png"), TestPath("fall.png"),
+                                  TestPath("rest.png"), TestPath("chase-me.png")});
+    ASSERT_EQ(0, init.nExit) << init.strErr;
+    std::string strMain;
+    ASSERT_TRUE(zskin::ReadFileText(strDir + "\\main.conf", strMain));
+    const std::string strList = "PicNum=\"3\"\n"
+                                "Pic=\"rest,,,,,24,24,150,20,0,0,0,0,0\"\n"
+                                "Pic=\"fall,,,,,24,24,150,0,,0,0,0,0\"\n"
+                                "Pic=\"chase-me,,,,,24,24,150,0,,30,2,0,0\"\n"
+                                "Floor=\"1\"\n"
+                                "PicFall=\"fall\"\n"
+                                "Chase=\"chase-me,150\"\n";
+    EXPECT_NE(std::string::npos, strMain.find(strList)) << strMain;
+
+    zskin::BUILDOPTIONS o;
+    o.strSkinDir = strDir;
+    o.strOut = TestPath("desktop.exe");
+    o.strPlayer = PlayerExe();
+    const zskin::BUILDRESULT r = zskin::BuildSkin(o);
+    std::ostringstream all;
+    r.report.Print(all);
+    ASSERT_TRUE(r.bWritten) << all.str();
+    EXPECT_EQ(0u, r.report.Items().size()) << all.str();
+    ASSERT_EQ(4u, r.view.pictures.size());
+    EXPECT_EQ("list picture 1", r.view.pictures[2].strRole);
+    EXPECT_EQ("fall", r.view.pictures[2].strName);
+
+    // Only fall or chase pictures: nothing to stand or walk with.
+    const TOOLRUN alone = RunTool({"init", TestPath("desktop-alone"), TestPath("fall.png"),
+                                   TestPath("chase-me.png")});
+    EXPECT_EQ(1, alone.nExit);
+    EXPECT_NE(std::string::npos, alone.strErr.find("besides the drag, fall and chase")) << alone.strErr;
 }
 
 void ExpectSameCharacter(const zskin::CHARACTERVIEW& a, const zskin::CHARACTERVIEW& b)

@@ -4,6 +4,8 @@
 #include "Guard.h"
 #include "Image.h"
 #include "Paths.h"
+#include "PeResources.h"
+#include "Play.h"
 #include "Sheet.h"
 #include "SkinBuild.h"
 #include "SkinCheck.h"
@@ -37,6 +39,7 @@ const char* const USAGE =
     "  unpack CHARACTER.exe -o DIR       turn a character back into a skin folder\n"
     "  info CHARACTER.exe                what a character holds\n"
     "  preview SKIN_DIR|CHARACTER.exe -o SHEET.png   a contact sheet of its frames\n"
+    "  play SKIN_DIR [--watch]           play it on the desktop, built again on changes\n"
     "\n"
     "zuvel-skin COMMAND --help tells more about each.\n"
     "\n"
@@ -70,8 +73,10 @@ const char* const INIT_HELP =
     "menu.conf with the usual items, every line explained, so that build works on\n"
     "it at once. File names give the roles: one with drag or dangle in its name is\n"
     "shown while the character is dragged; walk-left and walk-right walk left and\n"
-    "right and hand over to each other; the first other image is the one the\n"
-    "character stands with, the rest are list pictures.\n"
+    "right and hand over to each other; fall is shown while the character falls\n"
+    "onto the desktop (Floor=\"1\" and PicFall=), chase while it chases the pointer\n"
+    "(Chase=\"name,150\"); the first other image is the one the character stands\n"
+    "with, the rest are list pictures.\n"
     "A GIF gives its frame size and delay. A PNG strip is cut into FRAMES frames\n"
     "(walk.png:8), or N with --frames N; without either, into square frames when\n"
     "its width is a whole number of its heights, else it is one frame.\n"
@@ -85,10 +90,14 @@ const char* const UNPACK_HELP =
     "DIR must be new or empty; --force writes over the files of a filled one.\n";
 
 const char* const INFO_HELP =
-    "usage: zuvel-skin info CHARACTER.exe\n"
+    "usage: zuvel-skin info CHARACTER.exe [--player zuvel.exe]\n"
     "\n"
-    "Prints the package header, the sizes of its texts, each entry's picture (size,\n"
-    "bit depth, frames) and outline, and whether the player would start it.\n";
+    "Prints the package header, the sizes of its texts, which icon it carries (the\n"
+    "player's own or its own, with the sizes), each entry's picture (size, bit depth,\n"
+    "frames) and outline, and whether the player would start it.\n"
+    "\n"
+    "  --player FILE   the player whose icon counts as the player's own (default:\n"
+    "                  zuvel.exe beside the tool)\n";
 
 const char* const PREVIEW_HELP =
     "usage: zuvel-skin preview SKIN_DIR|CHARACTER.exe -o SHEET.png [--key RRGGBB]\n"
@@ -97,6 +106,20 @@ const char* const PREVIEW_HELP =
     "Draws a contact sheet: one row per picture with its name, every frame on a\n"
     "checkerboard with its outline marked around it. A skin folder is built first\n"
     "(errors are printed, and the sheet shows what could be packed).\n";
+
+const char* const PLAY_HELP =
+    "usage: zuvel-skin play SKIN_DIR [--watch] [--player zuvel.exe] [--key RRGGBB]\n"
+    "\n"
+    "Builds the skin folder into a temporary character and plays it on the desktop,\n"
+    "as build would make it; errors are printed and nothing plays.\n"
+    "\n"
+    "  --watch         build again whenever a file of the folder changes: a good build\n"
+    "                  takes the character's place, a bad one is printed and the last\n"
+    "                  good character goes on playing\n"
+    "  --player FILE   the player to pack onto (default: zuvel.exe beside the tool)\n"
+    "  --key RRGGBB    for opaque images: pixels of this colour are not the character\n"
+    "\n"
+    "Ctrl+C, closing the console or ending the character from its menu ends both.\n";
 
 struct ARGS
 {
@@ -224,7 +247,9 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         std::error_code ec;
         out << Shown(o.strOut) << ": " << r.view.pictures.size() << " picture"
             << (r.view.pictures.size() == 1 ? "" : "s") << ", "
-            << fs::file_size(PathOf(o.strOut), ec) << " bytes; ";
+            << fs::file_size(PathOf(o.strOut), ec) << " bytes, "
+            << (r.strIconFrom.empty() ? "the player's icon" : "its icon from " + r.strIconFrom)
+            << "; ";
         Summary(r.report, out);
     }
     return 0;
@@ -256,6 +281,8 @@ enum class InitRole
     List,
     WalkLeft,
     WalkRight,
+    Fall,  // shown while the character falls onto the desktop
+    Chase, // shown while it chases the pointer
 };
 
 struct INITPICTURE
@@ -267,7 +294,7 @@ struct INITPICTURE
 };
 
 // The role a file name asks for: drag or dangle is held while dragged,
-// walk-left and walk-right walk.
+// walk-left and walk-right walk, fall falls and chase chases.
 InitRole RoleFor(const std::string& strName)
 {
     std::string s;
@@ -279,6 +306,10 @@ InitRole RoleFor(const std::string& strName)
         return InitRole::WalkLeft;
     if (s.find("walk-right") != std::string::npos || s.find("walk_right") != std::string::npos)
         return InitRole::WalkRight;
+    if (s.find("fall") != std::string::npos)
+        return InitRole::Fall;
+    if (s.find("chase") != std::string::npos)
+        return InitRole::Chase;
     return InitRole::List;
 }
 
@@ -294,11 +325,22 @@ std::string Entry(const INITPICTURE& p, const std::string& strPosition, int nRep
 // How far a walker goes before it hands over, and how fast.
 const int WALK_STEPS = 60, WALK_INTERVAL = 30, WALK_STEP = 2;
 
-// The list in main.conf's order, and each list picture's line.
+// How far the fall and chase pictures reach: the pointer's distance at which
+// the character starts to chase it.
+const int CHASE_RADIUS = 150;
+
+bool DesktopRole(InitRole role)
+{
+    return role == InitRole::Fall || role == InitRole::Chase;
+}
+
+// The list in main.conf's order, and each list picture's line. The fall and
+// chase pictures come last, out of the pictures' round: the player shows
+// them itself, so none hands over to them.
 std::string PictureLines(const std::vector<INITPICTURE>& pics)
 {
     std::string s;
-    std::vector<const INITPICTURE*> list;
+    std::vector<const INITPICTURE*> list, desktop;
     int nLeft = -1, nRight = -1;
     for (const INITPICTURE& p : pics)
     {
@@ -306,6 +348,8 @@ std::string PictureLines(const std::vector<INITPICTURE>& pics)
             s += "PicMain=\"" + Entry(p, "400,300", 0, "", 0, 0, 0) + "\"\n";
         else if (p.role == InitRole::Drag)
             s += "PicCap=\"" + Entry(p, ",", 0, "", 0, 0, 0) + "\"\n";
+        else if (DesktopRole(p.role))
+            desktop.push_back(&p);
         else
         {
             if (p.role == InitRole::WalkLeft && nLeft < 0)
@@ -315,6 +359,8 @@ std::string PictureLines(const std::vector<INITPICTURE>& pics)
             list.push_back(&p);
         }
     }
+    const std::size_t nRound = list.size();
+    list.insert(list.end(), desktop.begin(), desktop.end());
     s += "PicNum=\"" + std::to_string(list.size()) + "\"\n";
     for (std::size_t i = 0; i < list.size(); ++i)
     {
@@ -322,13 +368,26 @@ std::string PictureLines(const std::vector<INITPICTURE>& pics)
         const bool bLeft = p.role == InitRole::WalkLeft, bRight = p.role == InitRole::WalkRight;
         // The two walkers hand over to each other, so the character paces.
         const int nOther = bLeft ? nRight : bRight ? nLeft : -1;
-        const std::string strNext = nOther >= 0 ? std::to_string(nOther) : "";
+        std::string strNext = nOther >= 0 ? std::to_string(nOther) : "";
+        // The round's last goes back to its first, not on to a desktop picture.
+        if (strNext.empty() && i + 1 == nRound && !desktop.empty())
+            strNext = "0";
         if (bLeft || bRight)
             s += "Pic=\"" + Entry(p, ",", WALK_STEPS, strNext, WALK_INTERVAL, WALK_STEP, bLeft ? 180 : 0) +
                  "\"\n";
+        else if (p.role == InitRole::Chase)
+            s += "Pic=\"" + Entry(p, ",", 0, "", WALK_INTERVAL, WALK_STEP, 0) + "\"\n";
+        else if (p.role == InitRole::Fall)
+            s += "Pic=\"" + Entry(p, ",", 0, "", 0, 0, 0) + "\"\n";
         else
-            s += "Pic=\"" + Entry(p, ",", 20, "", 0, 0, 0) + "\"\n";
+            s += "Pic=\"" + Entry(p, ",", 20, strNext, 0, 0, 0) + "\"\n";
     }
+    // The desktop keys, after the list.
+    for (const INITPICTURE* p : desktop)
+        if (p->role == InitRole::Fall)
+            s += "Floor=\"1\"\nPicFall=\"" + p->strName + "\"\n";
+        else
+            s += "Chase=\"" + p->strName + "," + std::to_string(CHASE_RADIUS) + "\"\n";
     return s;
 }
 
@@ -365,6 +424,15 @@ std::string MainConfText(const std::vector<INITPICTURE>& pics)
         "; 12 step length   pixels per step\n"
         "; 13 move mode     0 moves pixel by pixel, 1 in one jump\n"
         "; 14 angle         0 right, 90 up, 180 left, 270 down\n"
+        ";\n"
+        "; After the list, for a character that lives on the desktop:\n"
+        "; Floor    1 stands the character on the desktop, where it falls when let go;\n"
+        ";          0 leaves it where it is put.\n"
+        "; PicFall  the list picture shown while it falls.\n"
+        "; Gravity  two numbers, the fall's acceleration in pixels per second squared\n"
+        ";          and its top speed in pixels per second; without it 2000 and 1500.\n"
+        "; Chase    a list picture and a radius in pixels: the picture shown while the\n"
+        ";          character chases the pointer, once it comes that near.\n"
         "\n"
         "VerMajor=\"1\"\n"
         "VerMinor=\"0\"\n"
@@ -555,18 +623,23 @@ int Init(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         // The first picture with no other role is the one the character stands with.
         if (p.role == InitRole::List && !bMain)
             p.role = InitRole::Main, bMain = true;
-        else if (p.role == InitRole::Drag &&
+        else if ((p.role == InitRole::Drag || DesktopRole(p.role)) &&
                  std::any_of(pics.begin(), pics.end(),
-                             [](const INITPICTURE& q) { return q.role == InitRole::Drag; }))
-            p.role = InitRole::List;
+                             [&](const INITPICTURE& q) { return q.role == p.role; }))
+            p.role = InitRole::List; // one picture per role; the rest join the list
         pics.push_back(p);
         images.push_back(image);
     }
-    if (std::none_of(pics.begin(), pics.end(), [](const INITPICTURE& p)
-                     { return p.role != InitRole::Main && p.role != InitRole::Drag; }) &&
+    if (std::none_of(pics.begin(), pics.end(),
+                     [](const INITPICTURE& p)
+                     {
+                         return p.role != InitRole::Main && p.role != InitRole::Drag &&
+                                !DesktopRole(p.role);
+                     }) &&
         !bMain)
     {
-        err << "zuvel-skin: init needs one picture to stand or walk with besides the drag picture\n";
+        err << "zuvel-skin: init needs one picture to stand or walk with besides the drag, fall "
+               "and chase pictures\n";
         return 1;
     }
 
@@ -785,9 +858,47 @@ std::string Behaviour(const PICTUREVIEW& p, const CHARACTERVIEW& v)
     return s + "; after " + std::to_string(p.dwRepeat) + " frame steps " + strNext + " comes";
 }
 
+// The images' sizes and depth in words: "16x16, 32x32 and 48x48, 32 bits".
+std::string IconSizes(const std::vector<ICONIMAGE>& images)
+{
+    std::string s;
+    std::set<int> bits;
+    for (std::size_t i = 0; i < images.size(); ++i)
+    {
+        s += (i ? (i + 1 == images.size() ? " and " : ", ") : "") +
+             std::to_string(images[i].nWidth) + "x" + std::to_string(images[i].nHeight);
+        bits.insert(images[i].nBits);
+    }
+    for (int n : bits)
+        s += (n == *bits.begin() ? ", " : " and ") + std::to_string(n);
+    s += bits.size() == 1 && *bits.begin() == 1 ? " bit" : " bits";
+    if (bits.count(32))
+        s += " with transparency";
+    return s;
+}
+
+// Which icon the character carries: the player's own, as the player beside
+// the tool has it, or one of its own.
+std::string IconLine(const std::string& strExe, const std::string& strPlayer)
+{
+    std::vector<std::uint8_t> head, player;
+    std::vector<ICONIMAGE> mine, players;
+    std::string strError;
+    if (!ReadFileHead(strExe, SKIN_PACKAGE_OFFSET, head, &strError) ||
+        !ReadIconGroup(head, PLAYER_ICON_GROUP, mine, strError))
+        return "icon: none (" + strError + ")";
+    const bool bPlayer = ReadFileHead(strPlayer, SKIN_PACKAGE_OFFSET, player) &&
+                         ReadIconGroup(player, PLAYER_ICON_GROUP, players, strError);
+    const bool bSame = bPlayer && players.size() == mine.size() &&
+                       std::equal(mine.begin(), mine.end(), players.begin(),
+                                  [](const ICONIMAGE& a, const ICONIMAGE& b) { return a.data == b.data; });
+    return std::string("icon: ") + (bSame ? "the player's own, " : !bPlayer ? "" : "its own, ") +
+           IconSizes(mine);
+}
+
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const ARGS a = Parse(args, {}, {"--help"});
+    const ARGS a = Parse(args, {"--player"}, {"--help"});
     if (a.flags.count("--help"))
         return out << INFO_HELP, 0;
     if (!a.strError.empty())
@@ -811,6 +922,9 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         << " bytes" << (h.dwMenuConfLen ? "" : " (none)") << "\n"
         << "  entry table         at " << Hex(h.dwEntryTableOffset) << ", " << h.dwEntryNum
         << " entries\n";
+    out << IconLine(a.positional[0],
+                    a.values.count("--player") ? a.values.at("--player") : DefaultPlayer())
+        << "\n";
     if (!v.strMenuName.empty())
         out << "menu from: \"" << v.strMenuName << "\"\n";
     const std::string strColours = MenuColours(v.strMenuText);
@@ -913,6 +1027,22 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return nResult;
 }
 
+int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const ARGS a = Parse(args, {"--player", "--key"}, {"--help", "--watch"});
+    if (a.flags.count("--help"))
+        return out << PLAY_HELP, 0;
+    if (!a.strError.empty())
+        return Usage(err, PLAY_HELP, a.strError);
+    if (a.positional.size() != 1)
+        return Usage(err, PLAY_HELP, "play takes one skin folder");
+    BUILDOPTIONS o;
+    std::string strError;
+    if (!BuildOptions(a, o, strError))
+        return Usage(err, PLAY_HELP, strError);
+    return PlaySkin(o, a.flags.count("--watch") != 0, out, err);
+}
+
 } // namespace
 
 std::string DefaultPlayer()
@@ -945,6 +1075,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return Info(args, out, err);
         if (cmd == "preview")
             return Preview(args, out, err);
+        if (cmd == "play")
+            return Play(args, out, err);
     }
     catch (const std::exception& e)
     {

@@ -103,18 +103,24 @@ RGBAIMAGE RGBAIMAGE::Crop(int x0, int y0, int w, int h) const
 bool ReadFileBytes(const std::string& strPath, std::vector<std::uint8_t>& out,
                    std::string* pReason)
 {
+    return ReadFileHead(strPath, 0x7FFFFFFF, out, pReason);
+}
+
+bool ReadFileHead(const std::string& strPath, std::size_t nMax, std::vector<std::uint8_t>& out,
+                  std::string* pReason)
+{
     CFileHandle file(CreateFileW(PathOf(strPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size = {};
     if (!file.Valid() || !GetFileSizeEx(file.h, &size))
         return Failed(pReason);
-    if (size.QuadPart > 0x7FFFFFFF)
+    if (nMax >= 0x7FFFFFFF && size.QuadPart > 0x7FFFFFFF)
     {
         if (pReason)
             *pReason = "it is larger than 2 GB";
         return false;
     }
-    out.resize(std::size_t(size.QuadPart));
+    out.resize(std::size_t(std::min<LONGLONG>(size.QuadPart, LONGLONG(nMax))));
     std::size_t done = 0;
     while (done < out.size())
     {

@@ -53,5 +53,8 @@ bool ReadFileBytes(const std::string& strPath, std::vector<std::uint8_t>& out,
 bool WriteFileBytes(const std::string& strPath, const std::vector<std::uint8_t>& data,
                     std::string* pReason = nullptr);
 bool ReadFileText(const std::string& strPath, std::string& out);
+// At most the first nMax bytes of a file.
+bool ReadFileHead(const std::string& strPath, std::size_t nMax, std::vector<std::uint8_t>& out,
+                  std::string* pReason = nullptr);
 
 } // namespace zskin

@@ -1,7 +1,9 @@
 #include "SkinBuild.h"
 
+#include "CharacterIcon.h"
 #include "Guard.h"
 #include "Paths.h"
+#include "PeResources.h"
 #include "SkinCheck.h"
 
 #include "DibSource.h"
@@ -299,10 +301,59 @@ void Progress(const BUILDOPTIONS& o, std::size_t i, const std::vector<SKINPICTUR
     *o.pProgress << '\r' << strLine << std::flush;
 }
 
+// The icon's picture: what the folder's icon.png holds, or the first frame of
+// the picture the character starts with, its outline the transparency.
+struct ICONSOURCE
+{
+    RGBAIMAGE image;
+    std::string strFrom; // empty: the player's icon stays
+};
+
+bool StartsWith(const SKINPICTURE& pic, const std::vector<SKINPICTURE>& pics)
+{
+    const bool bMain = std::any_of(pics.begin(), pics.end(), [](const SKINPICTURE& p)
+                                   { return p.strRole == "main picture"; });
+    return pic.strRole == (bMain ? "main picture" : "list picture 0");
+}
+
+void FirstFrameIcon(const IMAGEFILE& image, const SKINPICTURE& pic, const BUILDOPTIONS& o,
+                    ICONSOURCE& icon)
+{
+    if (pic.nWidth <= 0 || pic.nHeight <= 0 || image.strip.nWidth < pic.nWidth)
+        return;
+    RGBAIMAGE frame = image.strip.Crop(0, 0, int(pic.nWidth), int(pic.nHeight));
+    for (int y = 0; y < frame.nHeight; ++y)
+        for (int x = 0; x < frame.nWidth; ++x)
+            frame.At(x, y)[3] = Visible(frame, x, y, o.bKey, o.key) ? 255 : 0;
+    icon.image = TrimToVisible(frame);
+    icon.strFrom = "the first frame of " + pic.strRole + " \"" + pic.strName + "\"";
+}
+
+// icon.png, when the folder has one; false when there is none.
+bool IconFile(const BUILDOPTIONS& o, ICONSOURCE& icon, CReport& report)
+{
+    const fs::path p = PathOf(o.strSkinDir) / ICON_PNG;
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec))
+        return false;
+    IMAGEFILE image;
+    std::string strError;
+    if (!LoadImageFile(Utf8(p), image, strError))
+    {
+        report.Error(PlayerEffect::None, ICON_PNG, 0, strError);
+        return true;
+    }
+    icon.image = image.strip.Crop(0, 0, image.nFrameWidth, image.strip.nHeight);
+    icon.strFrom = ICON_PNG;
+    return true;
+}
+
 // One entry per picture, empty where its image is missing or unreadable.
 void PackPictures(const BUILDOPTIONS& o, const std::vector<SKINPICTURE>& pics,
-                  skinkit::SKINPACKAGE& pkg, std::vector<std::string>& files, CReport& report)
+                  skinkit::SKINPACKAGE& pkg, std::vector<std::string>& files, ICONSOURCE& icon,
+                  CReport& report)
 {
+    const bool bIconFile = IconFile(o, icon, report);
     for (std::size_t i = 0; i < pics.size(); ++i)
     {
         Progress(o, i, pics);
@@ -320,6 +371,8 @@ void PackPictures(const BUILDOPTIONS& o, const std::vector<SKINPICTURE>& pics,
             else
             {
                 CheckImage(image, pic, strFile, o.bKey, o.key, report);
+                if (!bIconFile && StartsWith(pic, pics))
+                    FirstFrameIcon(image, pic, o, icon);
                 entry = MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
             }
         }
@@ -411,9 +464,38 @@ std::string TempBeside(const std::string& strOut)
     return strOut + ".zuvel-skin-" + std::to_string(GetCurrentProcessId()) + ".tmp";
 }
 
+// The player's icon group replaced by the character's. The package goes at
+// a fixed offset, so the player's image must still end before it.
+bool WithIcon(const BUILDOPTIONS& o, const ICONSOURCE& icon, std::vector<std::uint8_t>& player,
+              BUILDRESULT& result)
+{
+    std::vector<std::uint8_t> withIcon;
+    std::string strReason;
+    if (!ReplaceIconGroup(player, PLAYER_ICON_GROUP, MakeIconImages(icon.image), withIcon,
+                          strReason))
+    {
+        result.report.Error(PlayerEffect::None, Shown(o.strPlayer), 0,
+                            "cannot take the character's icon: the player " + strReason);
+        return false;
+    }
+    if (withIcon.size() >= skinkit::SKIN_PACKAGE_OFFSET)
+    {
+        result.report.Error(
+            PlayerEffect::None, Shown(o.strPlayer), 0,
+            "with the character's icon the player would be " + std::to_string(withIcon.size()) +
+                " bytes and reach the skin package at 0x30000 (" +
+                std::to_string(player.size()) + " bytes without it); build with a smaller player");
+        return false;
+    }
+    player.swap(withIcon);
+    result.strIconFrom = icon.strFrom;
+    return true;
+}
+
 // The character into a file beside its place, read back with the player's
 // own code, and moved into place only when it passes (or --force says so).
-void WriteCharacter(const BUILDOPTIONS& o, skinkit::SKINPACKAGE& pkg, BUILDRESULT& result)
+void WriteCharacter(const BUILDOPTIONS& o, skinkit::SKINPACKAGE& pkg, const ICONSOURCE& icon,
+                    BUILDRESULT& result)
 {
     CReport& report = result.report;
     std::vector<std::uint8_t> player;
@@ -424,6 +506,8 @@ void WriteCharacter(const BUILDOPTIONS& o, skinkit::SKINPACKAGE& pkg, BUILDRESUL
                      "the player cannot be read (" + strReason + "); give it with --player");
         return;
     }
+    if (!icon.strFrom.empty() && !WithIcon(o, icon, player, result))
+        return;
     if (pkg.entries.empty())
         pkg.entries.emplace_back();
     std::vector<std::uint8_t> exe;
@@ -481,12 +565,13 @@ BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
 
     CSkinCheck check;
     std::vector<std::string> files;
+    ICONSOURCE icon;
     try
     {
         bool bParsed = false;
         Guarded([&] { bParsed = check.CheckMain(pkg.strMainConf, report); });
         CheckMenuSource(o, check, bParsed, pkg, report);
-        PackPictures(o, check.Pictures(), pkg, files, report);
+        PackPictures(o, check.Pictures(), pkg, files, icon, report);
     }
     catch (const PlayerFault& e)
     {
@@ -497,7 +582,7 @@ BUILDRESULT BuildSkin(const BUILDOPTIONS& o)
 
     if (report.Errors() && !o.bForce)
         return result;
-    WriteCharacter(o, pkg, result);
+    WriteCharacter(o, pkg, icon, result);
     return result;
 }
 

@@ -34,7 +34,14 @@ struct BUILDRESULT
     CReport report;
     bool bWritten = false;
     CHARACTERVIEW view; // the written character as the player reads it
+    // Where the character's icon comes from ("icon.png", or the first frame
+    // of a picture); empty when it keeps the player's.
+    std::string strIconFrom;
 };
+
+// The character's icon in the skin folder: a file of this name, or else the
+// first frame of the picture the character starts with.
+const char* const ICON_PNG = "icon.png";
 
 // The strip of one picture as the package carries it. Visible pixels: alpha
 // of 128 and up, and not the key colour when there is one.

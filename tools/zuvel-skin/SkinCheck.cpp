@@ -261,7 +261,123 @@ bool CSkinCheck::CheckMain(const std::string& strText, CReport& report)
             pos = hit;
         }
     }
+    CheckDesktopKeys(strText, bParsed, report);
     return bParsed;
+}
+
+namespace
+{
+
+bool Digits(const std::string& s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), ::isdigit);
+}
+
+// Decimal digits with at most one point between them, above 0.
+bool PositiveDecimal(const std::string& s)
+{
+    const std::size_t dot = s.find('.');
+    if (dot == std::string::npos)
+        return Digits(s) && std::strtod(s.c_str(), nullptr) > 0;
+    return Digits(s.substr(0, dot)) && Digits(s.substr(dot + 1)) &&
+           std::strtod(s.c_str(), nullptr) > 0;
+}
+
+} // namespace
+
+bool CSkinCheck::NamesListPicture(const std::string& strName, std::string& strWhy) const
+{
+    std::string strList;
+    for (const SKINPICTURE& p : pictures)
+    {
+        const bool bList = p.strRole.compare(0, 4, "list") == 0;
+        if (Lower(p.strName) != Lower(strName))
+        {
+            if (bList)
+                strList += (strList.empty() ? "" : ", ") + p.strName;
+            continue;
+        }
+        if (bList)
+            return true;
+        strWhy = "\"" + strName + "\", the " + p.strRole + ", not a list picture";
+        return false;
+    }
+    strWhy = "\"" + strName + "\", which is no list picture (" +
+             (strList.empty() ? std::string("the list is empty") : "the list has " + strList) + ")";
+    return false;
+}
+
+void CSkinCheck::CheckDesktopKeys(const std::string& strText, bool bParsed, CReport& report)
+{
+    const CStrBuf& text = *pText;
+    // The value of a key, as the player reads it: in double quotes right
+    // after the equals sign. False when the key is not there.
+    auto value = [&](const char* pKey, std::string& v, int& nLine)
+    {
+        DWORD at = 0;
+        if (!FindKey(text, 0, pKey, at))
+            return false;
+        nLine = LineOf(strText, at);
+        CStrBuf quoted;
+        if (!ScannerAt(text, at + DWORD(std::strlen(pKey))).ReadQuoted(quoted, 0) ||
+            std::memchr(quoted.GetStr(), '\n', quoted.GetLength()))
+        {
+            report.Error(PlayerEffect::Wrong, MAIN_CONF, nLine,
+                         std::string("the value of \"") + pKey +
+                             "\" must stand in double quotes right after the equals sign, on its "
+                             "line; the player cannot read it");
+            return false;
+        }
+        v.assign(quoted.GetStr(), quoted.GetLength());
+        return true;
+    };
+    auto wrong = [&](int nLine, const std::string& s)
+    { report.Error(PlayerEffect::Wrong, MAIN_CONF, nLine, s); };
+
+    std::string v, strWhy;
+    int nLine = 0, nFloorLine = 0;
+    bool bFloor = false;
+    if (value("Floor=", v, nFloorLine))
+    {
+        if (v == "1")
+            bFloor = true;
+        else if (v != "0")
+            wrong(nFloorLine, "\"Floor=\" is \"" + v + "\": only \"1\" (the character stands "
+                              "on the desktop and falls when let go) and \"0\" (it stays where "
+                              "it is put) exist");
+    }
+    if (value("PicFall=", v, nLine))
+    {
+        if (bParsed && !NamesListPicture(v, strWhy))
+            wrong(nLine, "\"PicFall=\" names " + strWhy +
+                             ": the character would fall with no picture of its own");
+        else if (!bFloor)
+            report.Warning(MAIN_CONF, nLine,
+                           "\"PicFall=\" without Floor=\"1\": the character never falls, so "
+                           "the picture is never shown");
+    }
+    if (value("Gravity=", v, nLine))
+    {
+        const std::size_t comma = v.find(',');
+        if (comma == std::string::npos || !PositiveDecimal(v.substr(0, comma)) ||
+            !PositiveDecimal(v.substr(comma + 1)))
+            wrong(nLine, "\"Gravity=\" is \"" + v + "\": it takes two decimal numbers above "
+                         "0, the acceleration in pixels per second squared and the top speed in "
+                         "pixels per second, as in \"2000,1500\"");
+    }
+    if (value("Chase=", v, nLine))
+    {
+        const std::size_t comma = v.find(',');
+        const std::string strName = v.substr(0, comma);
+        const std::string strRadius = comma == std::string::npos ? "" : v.substr(comma + 1);
+        if (bParsed && !NamesListPicture(strName, strWhy))
+            wrong(nLine, "\"Chase=\" names " + strWhy +
+                             ": the character would chase with no picture of its own");
+        if (!Digits(strRadius) || std::strtoul(strRadius.c_str(), nullptr, 10) == 0)
+            wrong(nLine, "\"Chase=\" is \"" + v + "\": after the picture's name and a comma "
+                         "comes the radius in pixels, a whole number above 0, as in \"" +
+                         strName + ",150\"");
+    }
 }
 
 void CSkinCheck::CheckEntry(const std::string& strText, std::size_t at, const std::string& strRole,

@@ -58,6 +58,10 @@ private:
     void CheckPictures(const std::string& strText, const MAINCONFIG& config, CReport& report);
     // Words before an equals sign that the player does not search for.
     void CheckKeys(const std::string& strText, CReport& report);
+    // The desktop keys' values: Floor, PicFall, Gravity, Chase.
+    void CheckDesktopKeys(const std::string& strText, bool bParsed, CReport& report);
+    // The list picture a desktop key names; false with the report's words.
+    bool NamesListPicture(const std::string& strName, std::string& strWhy) const;
     // Where the player will put the picture, and whether a screen holds it.
     void CheckPlace(const std::vector<std::string>& fields, const std::string& strWho, bool bMain,
                     bool bDrag, int nLine, CReport& report);
