@@ -11,6 +11,7 @@
 
 #include "picture/DibImage.h"
 #include "picture/RegionBuilder.h"
+#include "util/RelativeName.h"
 
 #include <windows.h>
 
@@ -276,11 +277,18 @@ void CheckMenuSource(const BUILDOPTIONS& o, CSkinCheck& check, bool bParsed,
         }
     }
     else if (!check.MenuName().empty())
+    {
+        const std::string& strName = check.MenuName();
+        const bool bInside = IsRelativeNameInside(strName.data(), DWORD(strName.size()));
         report.Warning(MAIN_CONF, 0,
-                       "names the menu file \"" + check.MenuName() +
-                           "\": the player opens it at run time from its current folder, "
-                           "and the tool checks nothing of it" +
+                       "names the menu file \"" + strName + "\": " +
+                           (bInside ? "the player reads it at run time from the folder its "
+                                      "character file is in, and the tool checks nothing of it"
+                                    : "the player reads no menu from it: only a plain file name "
+                                      "in the character's own folder or below it is read (no "
+                                      "drive, leading slash, \"..\" or device name)") +
                            (bMenuFile ? "; menu.conf is not used" : ""));
+    }
     else if (bMenuFile)
         report.Warning(MENU_CONF, 0, "is not used: main.conf has no Menu=\"Menu.conf\" line");
 }
