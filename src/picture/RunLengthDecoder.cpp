@@ -28,8 +28,8 @@ const DWORD MAX_OUTPUT = 0x7FFFFFFF;
 // Bytes a pattern store may write past the end of its run.
 const DWORD STORE_SLACK = 16;
 
-// The player is built for size; the loop every run of a strip passes
-// through is built for speed, which loads pictures about twice as fast.
+// The player is built for size; the loop that every run of a strip passes
+// through is built for speed.
 #if defined(__GNUC__) && !defined(__clang__)
 #define OPTIMIZED_LOOP __attribute__((optimize("O2")))
 #else
