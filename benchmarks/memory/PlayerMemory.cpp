@@ -10,6 +10,8 @@
 // has committed, from VirtualQueryEx) is what Windows shows as private bytes:
 // a committed page counts there whether or not it was ever touched. The
 // working set and Wine's private usage count only pages that were touched.
+#include "ProcessMemory.h"
+
 #include <windows.h>
 
 // psapi.h needs the types of windows.h first.
@@ -20,59 +22,12 @@
 namespace
 {
 
-const char* const PLAYER_CLASS = "MyZuvelClass";
-
-struct COMMITTED
-{
-    SIZE_T cbPrivate;      // committed private pages
-    SIZE_T cbPrivateLarge; // of which in regions of 64 KB and more
-    SIZE_T cbImage;        // committed pages of the exe and DLLs
-};
-
-COMMITTED CountCommitted(HANDLE hProcess)
-{
-    COMMITTED c = {0, 0, 0};
-    BYTE* p = nullptr;
-    MEMORY_BASIC_INFORMATION mbi;
-    while (VirtualQueryEx(hProcess, p, &mbi, sizeof mbi) == sizeof mbi)
-    {
-        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE)
-        {
-            c.cbPrivate += mbi.RegionSize;
-            if (mbi.RegionSize >= 65536)
-                c.cbPrivateLarge += mbi.RegionSize;
-        }
-        else if (mbi.State == MEM_COMMIT && mbi.Type == MEM_IMAGE)
-            c.cbImage += mbi.RegionSize;
-        BYTE* pNext = static_cast<BYTE*>(mbi.BaseAddress) + mbi.RegionSize;
-        if (pNext <= p)
-            break;
-        p = pNext;
-    }
-    return c;
-}
-
 double Now()
 {
     LARGE_INTEGER f, t;
     QueryPerformanceFrequency(&f);
     QueryPerformanceCounter(&t);
     return double(t.QuadPart) / double(f.QuadPart);
-}
-
-HWND WaitForWindow(DWORD dwMs)
-{
-    const DWORD dwEnd = GetTickCount() + dwMs;
-    for (;;)
-    {
-        HWND hWnd = FindWindowA(PLAYER_CLASS, nullptr);
-        RECT rc = {};
-        if (hWnd && GetWindowRect(hWnd, &rc) && !IsRectEmpty(&rc))
-            return hWnd;
-        if (static_cast<LONG>(GetTickCount() - dwEnd) >= 0)
-            return nullptr;
-        Sleep(1);
-    }
 }
 
 } // namespace

@@ -1,7 +1,18 @@
-// How fast picture strips decode at load, against the fastest possible copy
-// of the same bytes. Two strips the size of a long walking animation
-// (2000 x 200, twenty 100-pixel frames): a figure of short colour runs on a
-// transparent background, once at 24 bits and once at 8 bits.
+// How fast pictures load, against the fastest possible writing of the same
+// rows. Every picture of two characters - the demo and a large real-art one
+// (photo-like 24-bit strips of eight 200 x 200 frames and 8-bit drawn art) -
+// is loaded with CDibImage::Load as the player loads it, set beside a memset
+// of the rows the pictures decode to; then the whole character load (decode,
+// frames cut, outlines built). Last, two synthetic 2000 x 200 strips (short
+// colour runs on a transparent background, 24 and 8 bits) through the
+// decoder alone, beside a memcpy of their rows. Each figure is taken REPEATS
+// times and printed as min/median/max.
+//
+//   decode_bench.exe [REPEATS]
+#include "BenchCharacters.h"
+
+#include "character/CharacterSkin.h"
+#include "character/MainConfig.h"
 #include "picture/DibImage.h"
 #include "picture/RunLengthDecoder.h"
 #include "util/StrBuf.h"
@@ -10,8 +21,8 @@
 #include "DibSource.h"
 #include "RunLengthEncoder.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -23,45 +34,146 @@ namespace
 const int STRIP_W = 2000;
 const int STRIP_H = 200;
 const int FRAME_W = 100;
-const int REPEATS = 101;
+const int DEFAULT_REPEATS = 21;
+const double GOAL_TIMES_FLOOR = 15;
 const double MB = 1e6;
 
 volatile unsigned g_uSink;
+int g_nRepeats = DEFAULT_REPEATS;
 
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
-{
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    return double(to.QuadPart - from.QuadPart) / double(freq.QuadPart);
-}
-
-struct TIMING
-{
-    double dBest;
-    double dMedian;
-};
-
-// Best and median of REPEATS timed calls; under Wine single runs scatter
-// widely, mostly with the page faults of freshly allocated buffers.
-template <class F> TIMING Time(F f)
+// Under Wine single runs scatter widely, mostly with the page faults of
+// freshly allocated buffers: every figure is taken many times.
+template <class F> bench::SPREAD Time(F f)
 {
     std::vector<double> times;
-    for (int i = 0; i < REPEATS; ++i)
+    for (int i = 0; i < g_nRepeats; ++i)
     {
-        LARGE_INTEGER t0, t1;
-        QueryPerformanceCounter(&t0);
+        const double t0 = bench::Now();
         f();
-        QueryPerformanceCounter(&t1);
-        times.push_back(Seconds(t0, t1));
+        times.push_back(bench::Now() - t0);
     }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
+    return bench::Spread(times);
 }
 
-void Print(const char* pWhat, const TIMING& t, DWORD dwBytes)
+void Print(const char* pWhat, const bench::SPREAD& t, double dBytes)
 {
-    std::printf("  %-34s best %8.3f ms %9.1f MB/s   median %8.3f ms %9.1f MB/s\n", pWhat,
-                t.dBest * 1e3, dwBytes / t.dBest / MB, t.dMedian * 1e3, dwBytes / t.dMedian / MB);
+    std::printf("  %-36s %8.3f / %8.3f / %8.3f ms  %7.0f MB/s (median)\n", pWhat, t.dMin * 1e3,
+                t.dMedian * 1e3, t.dMax * 1e3, dBytes / t.dMedian / MB);
+}
+
+void PrintRatio(const char* pWhat, const bench::SPREAD& t, const bench::SPREAD& floor)
+{
+    std::printf("  %-36s %8.1f / %8.1f x the floor (min / median)\n", pWhat, t.dMin / floor.dMin,
+                t.dMedian / floor.dMedian);
+}
+
+// Every picture of a character, loaded as the player loads it, against a
+// memset of the rows they decode to.
+void MeasureCharacter(const bench::BENCHCHARACTER& c)
+{
+    CCharacterSkin skin;
+    CSkinPackage& package = skin.package;
+    if (!package.ReadFrom(c.strExe.c_str()))
+    {
+        std::printf("%s: the package cannot be read\n", c.strName.c_str());
+        return;
+    }
+    std::vector<std::vector<unsigned char>> rows;
+    double dRows = 0, dStream = 0;
+    for (DWORD i = 0; i < package.dwPicBlobCount; ++i)
+    {
+        const SKINBLOB& b = package.pPicBlobs[i];
+        CDibImage pic;
+        if (!pic.Load(nullptr, b.strData.GetStr(), b.dwDataLen, true))
+        {
+            std::printf("%s: picture %lu does not load\n", c.strName.c_str(),
+                        static_cast<unsigned long>(i));
+            return;
+        }
+        DWORD dwOffBits;
+        std::memcpy(&dwOffBits, pic.pImage + 10, sizeof dwOffBits);
+        rows.emplace_back(pic.dwDataSize - dwOffBits, 1);
+        dRows += rows.back().size();
+        dStream += b.dwDataLen - dwOffBits;
+        pic.Release();
+    }
+
+    const bench::SPREAD floor = Time(
+        [&]
+        {
+            for (std::vector<unsigned char>& r : rows)
+                std::memset(r.data(), 0x5A, r.size());
+            g_uSink = rows.back()[rows.back().size() / 2];
+        });
+    const bench::SPREAD load = Time(
+        [&]
+        {
+            for (DWORD i = 0; i < package.dwPicBlobCount; ++i)
+            {
+                const SKINBLOB& b = package.pPicBlobs[i];
+                CDibImage pic;
+                pic.Load(nullptr, b.strData.GetStr(), b.dwDataLen, true);
+                g_uSink = pic.pImage ? pic.pImage[pic.dwDataSize / 2] : 0;
+                pic.Release();
+            }
+        });
+    // What Load costs beside decoding: a fresh image every time, whose
+    // pages the system hands out as they are first written.
+    const bench::SPREAD fresh = Time(
+        [&]
+        {
+            for (std::vector<unsigned char>& r : rows)
+            {
+                BYTE* p = static_cast<BYTE*>(MemAlloc(DWORD(r.size())));
+                std::memset(p, 0x5A, r.size());
+                g_uSink = p[r.size() / 2];
+                MemFree(p);
+            }
+        });
+    // The decoder alone, into the warm buffers of the floor.
+    const bench::SPREAD decode = Time(
+        [&]
+        {
+            for (DWORD i = 0; i < package.dwPicBlobCount; ++i)
+            {
+                const BYTE* pBlob = reinterpret_cast<const BYTE*>(package.pPicBlobs[i].strData.GetStr());
+                DWORD dwOffBits, dwRows;
+                LONG nWidth;
+                WORD wBits;
+                std::memcpy(&dwOffBits, pBlob + 10, sizeof dwOffBits);
+                std::memcpy(&nWidth, pBlob + 18, sizeof nWidth);
+                std::memcpy(&wBits, pBlob + 28, sizeof wBits);
+                DecodeRunLengthInto(pBlob + dwOffBits, package.pPicBlobs[i].dwDataLen - dwOffBits,
+                                    nWidth, wBits, rows[i].data(), DWORD(rows[i].size()), &dwRows);
+            }
+            g_uSink = rows.back()[rows.back().size() / 2];
+        });
+    // The same skin loads and releases its pictures again and again, as a
+    // character's window would on every start.
+    const bench::SPREAD whole = Time(
+        [&]
+        {
+            MAINCONFIG config;
+            const bool bParsed =
+                ParseMainConfig(package.strConfigText, package.dwPicBlobCount, config);
+            skin.TakePictures(config);
+            g_uSink = bParsed && skin.LoadPictures();
+            skin.ReleasePictures(nullptr);
+        });
+
+    std::printf("%s character: %lu pictures, %.1f MB of rows from %.1f MB of runs (%.1f : 1)\n",
+                c.strName.c_str(), static_cast<unsigned long>(package.dwPicBlobCount),
+                dRows / MB, dStream / MB, dRows / dStream);
+    std::printf("  %-36s %8s / %8s / %8s\n", "", "min", "median", "max");
+    Print("floor: memset of the rows", floor, dRows);
+    Print("of which: fresh images, memset", fresh, dRows);
+    Print("of which: decoding alone", decode, dRows);
+    Print("CDibImage::Load of every picture", load, dRows);
+    Print("the whole load (frames, outlines)", whole, dRows);
+    PrintRatio("loading the pictures", load, floor);
+    PrintRatio("the whole load", whole, floor);
+    std::printf("  goal: loading the pictures within %.0f x the floor: %s\n", GOAL_TIMES_FLOOR,
+                load.dMedian <= GOAL_TIMES_FLOOR * floor.dMedian ? "met" : "NOT MET");
 }
 
 // Each frame shows an upright ellipse filled with runs of 1 to 12 pixels in
@@ -105,15 +217,14 @@ skinkit::DIBSOURCE MakeStrip(std::uint16_t wBits)
     return src;
 }
 
-void Measure(const char* pName, std::uint16_t wBits)
+void MeasureStrip(const char* pName, std::uint16_t wBits)
 {
     const skinkit::DIBSOURCE src = MakeStrip(wBits);
     const skinkit::Bytes stream = skinkit::EncodeRunLength(src.rows, STRIP_W, STRIP_H, wBits);
-    const skinkit::Bytes blob = skinkit::BuildPictureBlob(src);
     const DWORD dwRows = static_cast<DWORD>(src.rows.size());
 
     CStrBuf out;
-    const TIMING decode = Time(
+    const bench::SPREAD decode = Time(
         [&]
         {
             DecodeRunLength(stream.data(), static_cast<DWORD>(stream.size()), STRIP_W, wBits,
@@ -125,53 +236,45 @@ void Measure(const char* pName, std::uint16_t wBits)
 
     std::vector<unsigned char> from(src.rows.begin(), src.rows.end());
     std::vector<unsigned char> to(dwRows);
-    const TIMING copy = Time(
+    const bench::SPREAD copy = Time(
         [&]
         {
             memcpy(to.data(), from.data(), dwRows);
             g_uSink = to[dwRows / 2];
         });
 
-    // What the output buffer alone costs: the decoder reserves and clears it
-    // afresh for every strip.
-    const TIMING reserve = Time(
-        [&]
-        {
-            CStrBuf buf;
-            buf.AllocBuffer(dwRows + 1);
-            g_uSink = static_cast<unsigned char>(buf.GetStr()[dwRows / 2]);
-        });
-
-    const TIMING load = Time(
-        [&]
-        {
-            CDibImage pic;
-            pic.Load(nullptr, blob.data(), static_cast<DWORD>(blob.size()), true);
-            g_uSink = pic.pImage ? pic.pImage[pic.dwDataSize / 2] : 0;
-            pic.Release();
-        });
-
     std::printf("%s: %d x %d, %lu bytes of rows from a %lu-byte stream (%.1f : 1)%s\n", pName,
                 STRIP_W, STRIP_H, static_cast<unsigned long>(dwRows),
                 static_cast<unsigned long>(stream.size()), double(dwRows) / stream.size(),
                 bSame ? "" : "  ** DECODED ROWS DIFFER **");
+    Print("floor: memcpy of the decoded bytes", copy, dwRows);
     Print("DecodeRunLength", decode, dwRows);
-    Print("memcpy of the decoded bytes", copy, dwRows);
-    Print("of which: reserving the output", reserve, dwRows);
-    Print("CDibImage::Load (decode + image)", load, dwRows);
-    std::printf("  decode takes %.0f x (best) / %.0f x (median) the time of memcpy\n",
-                decode.dBest / copy.dBest, decode.dMedian / copy.dMedian);
+    PrintRatio("decoding", decode, copy);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        g_nRepeats = std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : DEFAULT_REPEATS;
     if (!MemInit())
         return 1;
-    std::printf("Run-length decode, %d runs each (MB = 10^6 bytes of decoded rows)\n", REPEATS);
-    Measure("24-bit strip", 24);
-    Measure("8-bit strip", 8);
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    std::vector<bench::BENCHCHARACTER> characters;
+    std::string strWhy;
+    std::printf("Picture loading, %d runs each, min / median / max (MB = 10^6 bytes of rows)\n",
+                g_nRepeats);
+    if (!bench::MakeCharacters(szTemp, characters, &strWhy))
+        std::printf("no characters: %s\n", strWhy.c_str());
+    for (const bench::BENCHCHARACTER& c : characters)
+    {
+        MeasureCharacter(c);
+        DeleteFileA(c.strExe.c_str());
+    }
+    MeasureStrip("24-bit strip", 24);
+    MeasureStrip("8-bit strip", 8);
     MemShutdown();
     return 0;
 }

@@ -79,6 +79,8 @@ bool CCharacterSkin::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
     if (!pConfig->strName.HasData() || dwEntry >= package.dwPicBlobCount)
         return false;
     const SKINBLOB& blob = package.pPicBlobs[dwEntry];
+    if (!FitsBeforeDecoding(blob, *pConfig))
+        return false;
     pSlot->picStrip.Prepare(this);
     if (!pSlot->picStrip.Load(pConfig->strName.GetStr(), blob.strData.GetStr(), blob.dwDataLen,
                               true) ||
@@ -109,6 +111,10 @@ bool CCharacterSkin::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
             pSlot->pFramePics[i].Prepare(nullptr);
             pSlot->pFramePics[i].Attach(pConfig->strName.GetStr(), pFrame, layout.dwFrameFileSize);
         }
+        // Nothing draws from a strip that was cut: its rows would only take
+        // memory while the character plays. Its bytes stay counted, so the
+        // same characters fit the budget as when it was kept.
+        pSlot->picStrip.Release();
     }
 
     pSlot->rcFrame = RECT{0, 0, pConfig->dwWidth, pConfig->dwHeight};
@@ -125,6 +131,27 @@ bool CCharacterSkin::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
                                   pSlot->phRgnFrames, layout.dwFrameCount);
     }
     return true;
+}
+
+// A picture's strip and the frames cut from it need at least what its
+// headers announce; when that is more than the budget has left, the picture
+// is refused before gigabytes of rows are decoded only to be thrown away.
+bool CCharacterSkin::FitsBeforeDecoding(const SKINBLOB& blob, const PICCONFIG& config) const
+{
+    DWORD dwLeast;
+    // Headers Load refuses need no decoding either: Load says so at once.
+    if (!CDibImage::LeastCompressedSize(blob.strData.GetStr(), blob.dwDataLen, &dwLeast))
+        return true;
+    ULONGLONG ullNeeded = dwLeast;
+    // The frames' layout comes from the headers, which the source holds as
+    // the strip will; a strip of at least dwLeast bytes is cut the same way
+    // whatever its rows decode to.
+    FRAMELAYOUT layout;
+    if (layout.Measure(reinterpret_cast<const BYTE*>(blob.strData.GetStr()), dwLeast,
+                       config.dwWidth, config.dwHeight, config.strName.GetLength()) &&
+        layout.bSplit)
+        ullNeeded += ULONGLONG(layout.dwFrameCount) * layout.dwFrameFileSize;
+    return ullNeeded <= MAX_CHARACTER_BYTES - dwPictureBytes;
 }
 
 // Every picture keeps within its own ceiling; together they keep within the

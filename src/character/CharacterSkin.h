@@ -12,6 +12,7 @@
 #include <windows.h>
 
 struct MAINCONFIG;
+struct PICCONFIG;
 struct MENULOOK;
 struct MENURES;
 
@@ -64,5 +65,6 @@ public:
 private:
     // The bytes the loaded pictures hold, against MAX_CHARACTER_BYTES.
     bool TakePictureBytes(DWORD dwBytes);
+    bool FitsBeforeDecoding(const SKINBLOB& blob, const PICCONFIG& config) const;
     DWORD dwPictureBytes;
 };

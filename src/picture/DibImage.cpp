@@ -143,6 +143,21 @@ bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize, ULON
     return true;
 }
 
+// The headers of a compressed source: they must describe an image drawing
+// can read within MAX_PICTURE_BYTES, and rows must follow them. A blob that
+// is only headers has no rows to decode. The image is sized by what drawing
+// reads, not by bfSize, which a damaged skin may set to anything.
+bool CompressedHeaderFits(const BYTE* pSource, DWORD dwSourceSize, DWORD* pdwOffBits,
+                          ULONGLONG* pullUsed)
+{
+    if (dwSourceSize < DECODER_FIELDS_END)
+        return false;
+    *pdwOffBits = ReadU32(pSource + AT_OFF_BITS);
+    return *pdwOffBits < dwSourceSize &&
+           HeaderFits(pSource, *pdwOffBits, ReadU32(pSource + AT_FILE_SIZE), pullUsed) &&
+           *pullUsed <= MAX_PICTURE_BYTES;
+}
+
 } // namespace
 
 CDibImage::CDibImage() : pImage(nullptr), pObject(nullptr)
@@ -180,42 +195,66 @@ bool CDibImage::LoadPlain(const BYTE* pSource, DWORD dwSourceSize)
     return true;
 }
 
+bool CDibImage::LeastCompressedSize(const void* pSource, DWORD dwSourceSize, DWORD* pdwSize)
+{
+    DWORD dwOffBits;
+    ULONGLONG ullUsed;
+    if (!CompressedHeaderFits(static_cast<const BYTE*>(pSource), dwSourceSize, &dwOffBits,
+                              &ullUsed))
+        return false;
+    *pdwSize = DWORD(ullUsed);
+    return true;
+}
+
 bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
 {
-    if (dwSourceSize < DECODER_FIELDS_END)
-        return false;
-    const DWORD dwOffBits = ReadU32(pSource + AT_OFF_BITS);
-    const DWORD dwFileSize = ReadU32(pSource + AT_FILE_SIZE);
-    // A blob that is only headers has no rows to decode. The image is sized
-    // by what drawing reads, not by bfSize, which a damaged skin may set to
-    // anything; a picture that would need more than the ceiling is refused.
+    DWORD dwOffBits;
     ULONGLONG ullUsed;
-    if (dwOffBits >= dwSourceSize || !HeaderFits(pSource, dwOffBits, dwFileSize, &ullUsed) ||
-        ullUsed > MAX_PICTURE_BYTES)
+    if (!CompressedHeaderFits(pSource, dwSourceSize, &dwOffBits, &ullUsed))
         return false;
-
     // Decoded bytes may fill what bfSize leaves after the headers, up to the
     // ceiling.
+    const DWORD dwFileSize = ReadU32(pSource + AT_FILE_SIZE);
     const DWORD dwLimit = dwFileSize < MAX_PICTURE_BYTES ? dwFileSize : MAX_PICTURE_BYTES;
-    CStrBuf rows;
-    const RUNLENGTHRESULT result =
-        DecodeRunLength(pSource + dwOffBits, dwSourceSize - dwOffBits, ReadI32(pSource + AT_WIDTH),
-                        ReadU16(pSource + AT_BIT_COUNT), dwLimit - dwOffBits, rows);
-    if (result != RUNLENGTH_DECODED)
-        return false;
+    const BYTE* pStream = pSource + dwOffBits;
+    const DWORD dwStream = dwSourceSize - dwOffBits;
+    const LONG nWidth = ReadI32(pSource + AT_WIDTH);
+    const WORD wBits = ReadU16(pSource + AT_BIT_COUNT);
 
-    const DWORD dwRows = rows.GetLength();
-    const DWORD dwSize = dwOffBits + dwRows > ullUsed ? dwOffBits + dwRows : DWORD(ullUsed);
+    // The rows go straight into the image, which is as large as drawing
+    // reads; only a stream that decodes longer than that (rare: the rows the
+    // header announces are all a strip has) is measured and decoded again
+    // into an image of its rows' size.
+    DWORD dwSize = DWORD(ullUsed);
     BYTE* p = static_cast<BYTE*>(Alloc(dwSize));
     if (!p)
         return false;
+    DWORD dwRows;
+    RUNLENGTHRESULT result = DecodeRunLengthInto(pStream, dwStream, nWidth, wBits, p + dwOffBits,
+                                                 dwSize - dwOffBits, &dwRows);
+    if (result == RUNLENGTH_TOO_LONG && dwSize < dwLimit)
+    {
+        Free(p);
+        p = nullptr;
+        if (MeasureRunLength(pStream, dwStream, nWidth, wBits, dwLimit - dwOffBits, &dwRows) !=
+            RUNLENGTH_DECODED)
+            return false;
+        dwSize = dwOffBits + dwRows;
+        p = static_cast<BYTE*>(Alloc(dwSize));
+        if (!p)
+            return false;
+        result = DecodeRunLengthInto(pStream, dwStream, nWidth, wBits, p + dwOffBits, dwRows,
+                                     &dwRows);
+    }
+    if (result != RUNLENGTH_DECODED)
+    {
+        Free(p);
+        return false;
+    }
     CopyMem(p, pSource, dwOffBits);
-    if (dwRows != 0)
-        CopyMem(p + dwOffBits, rows.GetStr(), dwRows);
     // A stream that decodes short leaves rows nobody wrote: they show black,
     // never old heap contents.
     ZeroMem(p + dwOffBits + dwRows, dwSize - dwOffBits - dwRows);
-    rows.Release();
     // The held image says how large it is.
     memcpy(p + AT_FILE_SIZE, &dwSize, sizeof dwSize);
 

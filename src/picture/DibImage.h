@@ -32,6 +32,11 @@ public:
     // allows, or the image would pass MAX_PICTURE_BYTES.
     bool Load(const char* pName, const void* pSource, DWORD dwSourceSize,
               bool bCompressed) override;
+    // The smallest image a compressed Load of these bytes gives, from their
+    // headers alone, so that a picture too large for what is left of a
+    // budget is refused before its rows are decoded. False when Load refuses
+    // the headers whatever the rows hold.
+    static bool LeastCompressedSize(const void* pSource, DWORD dwSourceSize, DWORD* pdwSize);
     // The info header inside the image; null and false without an image.
     bool GetInfo(BITMAPINFO** ppInfo) override;
     // A zero width, height or number of lines stands for the image's own.

@@ -1,4 +1,12 @@
-// Run-length decoding of picture rows through a small scratch area.
+// Run-length decoding of picture rows straight into the picture's buffer.
+//
+// A real strip is tens of thousands of short runs, so what counts is the cost
+// of one run: its unit is spread once into a 16-byte pattern, and the run is
+// written with whole 4-byte stores of that pattern, which may run up to 15
+// bytes past the run's end. Those bytes are written over by the next run or
+// the filler, or lie past the rows, where the caller clears them. Only within
+// the last bytes of the room, where a store would pass its end, are runs
+// written unit by unit.
 #include "RunLengthDecoder.h"
 
 #include "StoredRow.h"
@@ -11,122 +19,258 @@
 namespace
 {
 
-const DWORD PIECE_UNITS = 255;
-const DWORD SCRATCH_SIZE = 1024; // 255 units of at most 4 bytes
 const DWORD RESERVE_FACTOR = 10;
 const BYTE EXTENDED_COUNT = 0;
 const BYTE COUNT_ADD_255 = 0xFF;
 // CStrBuf grows to twice the size it needs, in 32 bits: beyond this the
 // doubling would wrap.
 const DWORD MAX_OUTPUT = 0x7FFFFFFF;
+// Bytes a pattern store may write past the end of its run.
+const DWORD STORE_SLACK = 16;
 
-const BYTE ZERO_FILLER[4] = {0, 0, 0, 0};
+// The player is built for size; the loop that every run of a strip passes
+// through is built for speed.
+#if defined(__GNUC__) && !defined(__clang__)
+#define OPTIMIZED_LOOP __attribute__((optimize("O2")))
+#else
+#define OPTIMIZED_LOOP
+#endif
+const DWORD NO_ROW_END = ~0u;
 
-// The output and where it stands in the current row.
-struct RUNOUTPUT
+// One unit repeated from its first byte on: four stores of it write 16 bytes,
+// of which a pattern step is whole units (12 bytes for 3-byte units).
+struct UNITPATTERN
 {
-    CStrBuf* pOut;
-    RUNLAYOUT layout;
-    DWORD dwRowPos;
-    DWORD dwMaxOut;
+    DWORD adw[4];
+    DWORD dwStep;
 };
 
-// Reads one count at *pPos; false when the stream ends inside it.
-bool ReadCount(const BYTE* pStream, DWORD dwLen, DWORD* pPos, ULONGLONG* pCount)
+void StoreU32(BYTE* p, DWORD dw)
 {
-    DWORD i = *pPos;
-    const BYTE c = pStream[i++];
+    memcpy(p, &dw, sizeof dw);
+}
+
+void MakePattern(const BYTE* pUnit, DWORD dwUnit, UNITPATTERN* pPat)
+{
+    DWORD v = pUnit[0];
+    pPat->dwStep = 16;
+    if (dwUnit == 1)
+        v *= 0x01010101u;
+    else if (dwUnit == 2)
+        v = (v | DWORD(pUnit[1]) << 8) * 0x00010001u;
+    else if (dwUnit == 4)
+        memcpy(&v, pUnit, sizeof v);
+    else
+    {
+        v |= DWORD(pUnit[1]) << 8 | DWORD(pUnit[2]) << 16;
+        pPat->adw[0] = v | v << 24;
+        pPat->adw[1] = v >> 8 | v << 16;
+        pPat->adw[2] = v >> 16 | v << 8;
+        pPat->adw[3] = pPat->adw[0];
+        pPat->dwStep = 12;
+        return;
+    }
+    pPat->adw[0] = pPat->adw[1] = pPat->adw[2] = pPat->adw[3] = v;
+}
+
+// Writes dwBytes (whole units) of the pattern at o. With fewer than
+// STORE_SLACK bytes of room after them, exactly those bytes.
+void FillRun(BYTE* o, const UNITPATTERN& pat, DWORD dwBytes, DWORD dwRoomAfter)
+{
+    if (dwRoomAfter < STORE_SLACK)
+    {
+        // A step of the pattern is whole units, so its bytes repeat with it.
+        const BYTE* pUnit = reinterpret_cast<const BYTE*>(pat.adw);
+        for (DWORD i = 0; i < dwBytes; ++i)
+            o[i] = pUnit[i % pat.dwStep];
+        return;
+    }
+    BYTE* const e = o + dwBytes;
+    do
+    {
+        StoreU32(o, pat.adw[0]);
+        StoreU32(o + 4, pat.adw[1]);
+        StoreU32(o + 8, pat.adw[2]);
+        StoreU32(o + 12, pat.adw[3]);
+        o += pat.dwStep;
+    } while (o < e);
+}
+
+// Reads one count at *pp; false when the stream ends inside it.
+bool ReadCount(const BYTE** pp, const BYTE* pStop, ULONGLONG* pCount)
+{
+    const BYTE* p = *pp;
+    const BYTE c = *p++;
     if (c != EXTENDED_COUNT)
     {
         *pCount = c;
-        *pPos = i;
+        *pp = p;
         return true;
     }
     ULONGLONG k = 0;
-    while (i < dwLen && pStream[i] == COUNT_ADD_255)
+    while (p < pStop && *p == COUNT_ADD_255)
     {
         ++k;
-        ++i;
+        ++p;
     }
-    if (dwLen - i < 2)
+    if (pStop - p < 2)
         return false;
-    const BYTE b1 = pStream[i];
-    const BYTE b2 = pStream[i + 1];
     // k is below 2^32, so the count stays below 2^48.
-    *pCount = (255 * k + b1) * 255 + b2;
-    *pPos = i + 2;
+    *pCount = (255 * k + p[0]) * 255 + p[1];
+    *pp = p + 2;
     return true;
 }
 
-bool Append(RUNOUTPUT& o, const BYTE* p, DWORD n)
+// Bytes a run of ullBytes adds when it starts ullRowPos bytes into a row: its
+// own and the filler of every row it completes.
+ULONGLONG RunOutput(const RUNLAYOUT& l, ULONGLONG ullRowPos, ULONGLONG ullBytes)
 {
-    if (n > o.dwMaxOut - o.pOut->GetLength())
-        return false;
-    o.pOut->AppendBytes(p, n);
-    return true;
-}
-
-// Writes n bytes of run data, splitting them where a row's pixel bytes end to
-// put the filler in. Rows and pieces both hold whole units, so the split
-// never falls inside a unit.
-bool WritePiece(RUNOUTPUT& o, const BYTE* p, DWORD n)
-{
-    const RUNLAYOUT& l = o.layout;
     if (l.dwFiller == 0)
-        return Append(o, p, n);
-    while (n != 0)
-    {
-        DWORD dwPart = l.dwRowBytes - o.dwRowPos;
-        if (dwPart > n)
-            dwPart = n;
-        if (!Append(o, p, dwPart))
-            return false;
-        p += dwPart;
-        n -= dwPart;
-        o.dwRowPos += dwPart;
-        if (o.dwRowPos == l.dwRowBytes)
-        {
-            if (!Append(o, ZERO_FILLER, l.dwFiller))
-                return false;
-            o.dwRowPos = 0;
-        }
-    }
-    return true;
+        return ullBytes;
+    return ullBytes + (ullRowPos + ullBytes) / l.dwRowBytes * l.dwFiller;
 }
 
-// Most runs are a few units long, so the scratch is filled byte by byte
-// rather than through a call per unit.
-void FillUnits(BYTE* pTo, const BYTE* pUnit, DWORD dwUnit, DWORD dwUnits)
+// The common start of both decoders: false with the result when there is
+// nothing to decode or the rows cannot be laid out.
+bool StartDecoding(DWORD dwLen, LONG nWidth, WORD wBitCount, RUNLAYOUT* pLayout,
+                   RUNLENGTHRESULT* pResult)
 {
-    if (dwUnit == 1)
-    {
-        memset(pTo, pUnit[0], dwUnits);
-        return;
-    }
-    for (DWORD i = 0; i < dwUnits; ++i)
-    {
-        for (DWORD b = 0; b < dwUnit; ++b)
-            *pTo++ = pUnit[b];
-    }
-}
-
-bool ExpandRun(RUNOUTPUT& o, BYTE* pScratch, const BYTE* pUnit, ULONGLONG ullCount)
-{
-    const DWORD dwUnit = o.layout.dwUnit;
-    // Fillers only add to the run's bytes: a run that alone passes the limit
-    // fails before any of it is written.
-    if (ullCount * dwUnit > o.dwMaxOut - o.pOut->GetLength())
+    *pResult = RUNLENGTH_DECODED;
+    if (dwLen == 0)
         return false;
-    const DWORD dwFill = ullCount < PIECE_UNITS ? static_cast<DWORD>(ullCount) : PIECE_UNITS;
-    FillUnits(pScratch, pUnit, dwUnit, dwFill);
-    while (ullCount != 0)
+    FatalGuard(GetRunUnitSize(wBitCount) != 0);
+    if (GetRunLayout(nWidth, wBitCount, pLayout))
+        return true;
+    *pResult = RUNLENGTH_BAD_WIDTH;
+    return false;
+}
+
+// Where decoding stands. Without filler no row end is ever reached, and
+// dwRowLeft only counts down from NO_ROW_END.
+struct RUNDECODE
+{
+    RUNLAYOUT l;
+    const BYTE* p;
+    const BYTE* pStop;
+    BYTE* o;
+    BYTE* pEnd;
+    DWORD dwRowLeft;
+};
+
+enum RUNSTEP
+{
+    RUN_WRITTEN,
+    RUN_STREAM_END, // the stream ended inside the run's count or unit
+    RUN_TOO_LONG
+};
+
+// Any one run, however long or wherever it ends: extended counts, row ends,
+// the last bytes of the room.
+RUNSTEP CarefulRun(RUNDECODE& d)
+{
+    ULONGLONG ullCount;
+    if (!ReadCount(&d.p, d.pStop, &ullCount) || DWORD(d.pStop - d.p) < d.l.dwUnit)
+        return RUN_STREAM_END;
+    UNITPATTERN pat;
+    MakePattern(d.p, d.l.dwUnit, &pat);
+    d.p += d.l.dwUnit;
+    ULONGLONG ullBytes = ullCount * d.l.dwUnit;
+    const ULONGLONG ullRowLeft = d.l.dwFiller != 0 ? d.dwRowLeft : ~0ULL;
+    if (RunOutput(d.l, d.l.dwRowBytes - ullRowLeft, ullBytes) > DWORD(d.pEnd - d.o))
+        return RUN_TOO_LONG;
+    if (d.l.dwFiller == 0)
     {
-        const DWORD dwPiece = ullCount < PIECE_UNITS ? static_cast<DWORD>(ullCount) : PIECE_UNITS;
-        if (!WritePiece(o, pScratch, dwPiece * dwUnit))
-            return false;
-        ullCount -= dwPiece;
+        FillRun(d.o, pat, DWORD(ullBytes), DWORD(d.pEnd - d.o) - DWORD(ullBytes));
+        d.o += ullBytes;
+        d.dwRowLeft = NO_ROW_END;
+        return RUN_WRITTEN;
     }
-    return true;
+    // Rows and runs both hold whole units, so a row end never falls inside
+    // a unit and every part starts the pattern afresh.
+    while (ullBytes >= d.dwRowLeft)
+    {
+        const DWORD dwPart = d.dwRowLeft;
+        FillRun(d.o, pat, dwPart, DWORD(d.pEnd - d.o) - dwPart);
+        d.o += dwPart;
+        memset(d.o, 0, d.l.dwFiller);
+        d.o += d.l.dwFiller;
+        ullBytes -= dwPart;
+        d.dwRowLeft = d.l.dwRowBytes;
+    }
+    FillRun(d.o, pat, DWORD(ullBytes), DWORD(d.pEnd - d.o) - DWORD(ullBytes));
+    d.o += ullBytes;
+    d.dwRowLeft -= DWORD(ullBytes);
+    return RUN_WRITTEN;
+}
+
+DWORD LoadU32(const BYTE* p)
+{
+    DWORD dw;
+    memcpy(&dw, p, sizeof dw);
+    return dw;
+}
+
+// The runs of a real strip, for as long as each has a one-byte count, ends
+// inside its row and leaves room for whole stores after it: a few
+// instructions a run, with the unit size known. Returns at the first run
+// that needs CarefulRun, or when fewer than 8 stream bytes are left, so that
+// a unit can be read as 4 bytes.
+template <DWORD U> OPTIMIZED_LOOP void FastRuns(RUNDECODE& d)
+{
+    if (DWORD(d.pStop - d.p) < 8 || DWORD(d.pEnd - d.o) < STORE_SLACK)
+        return;
+    const BYTE* p = d.p;
+    BYTE* o = d.o;
+    const BYTE* const pSafe = d.pStop - 8;
+    // Bytes the next runs may write before they reach a row's end (where
+    // the filler goes in) or the stores would pass the room; one test a run
+    // keeps within both.
+    const DWORD dwRoom = DWORD(d.pEnd - o) - STORE_SLACK;
+    const DWORD dwInRow = d.dwRowLeft - 1;
+    const DWORD dwStart = dwInRow < dwRoom ? dwInRow : dwRoom;
+    DWORD dwBudget = dwStart;
+    while (p < pSafe)
+    {
+        const DWORD n = DWORD(p[0]) * U;
+        // A count of 0 is an extended one.
+        if (n - 1 >= dwBudget)
+            break;
+        dwBudget -= n;
+        DWORD v = LoadU32(p + 1);
+        p += 1 + U;
+        BYTE* const e = o + n;
+        if (U == 3)
+        {
+            v &= 0xFFFFFF;
+            const DWORD d0 = v | v << 24, d1 = v >> 8 | v << 16, d2 = v >> 16 | v << 8;
+            do
+            {
+                StoreU32(o, d0);
+                StoreU32(o + 4, d1);
+                StoreU32(o + 8, d2);
+                o += 12;
+            } while (o < e);
+        }
+        else
+        {
+            if (U == 1)
+                v = (v & 0xFF) * 0x01010101u;
+            else if (U == 2)
+                v = (v & 0xFFFF) * 0x00010001u;
+            do
+            {
+                StoreU32(o, v);
+                StoreU32(o + 4, v);
+                StoreU32(o + 8, v);
+                StoreU32(o + 12, v);
+                o += 16;
+            } while (o < e);
+        }
+        o = e;
+    }
+    d.p = p;
+    d.o = o;
+    d.dwRowLeft -= dwStart - dwBudget;
 }
 
 } // namespace
@@ -169,36 +313,112 @@ bool GetRunLayout(LONG nWidth, WORD wBitCount, RUNLAYOUT* pLayout)
     return true;
 }
 
+RUNLENGTHRESULT DecodeRunLengthInto(const BYTE* pStream, DWORD dwLen, LONG nWidth,
+                                    WORD wBitCount, BYTE* pOut, DWORD dwRoom,
+                                    DWORD* pdwLength)
+{
+    *pdwLength = 0;
+    RUNDECODE d;
+    RUNLENGTHRESULT result;
+    if (!StartDecoding(dwLen, nWidth, wBitCount, &d.l, &result))
+        return result;
+    d.p = pStream;
+    d.pStop = pStream + dwLen;
+    d.o = pOut;
+    d.pEnd = pOut + dwRoom;
+    d.dwRowLeft = d.l.dwFiller != 0 ? d.l.dwRowBytes : NO_ROW_END;
+    for (;;)
+    {
+        switch (d.l.dwUnit)
+        {
+        case 1:
+            FastRuns<1>(d);
+            break;
+        case 2:
+            FastRuns<2>(d);
+            break;
+        case 3:
+            FastRuns<3>(d);
+            break;
+        default:
+            FastRuns<4>(d);
+            break;
+        }
+        if (d.p >= d.pStop)
+            break;
+        const RUNSTEP step = CarefulRun(d);
+        if (step == RUN_TOO_LONG)
+            return RUNLENGTH_TOO_LONG;
+        if (step == RUN_STREAM_END)
+            break;
+    }
+    *pdwLength = DWORD(d.o - pOut);
+    return RUNLENGTH_DECODED;
+}
+
+RUNLENGTHRESULT MeasureRunLength(const BYTE* pStream, DWORD dwLen, LONG nWidth, WORD wBitCount,
+                                 DWORD dwMaxOut, DWORD* pdwLength)
+{
+    *pdwLength = 0;
+    RUNLAYOUT l;
+    RUNLENGTHRESULT result;
+    if (!StartDecoding(dwLen, nWidth, wBitCount, &l, &result))
+        return result;
+
+    const BYTE* p = pStream;
+    const BYTE* const pStop = pStream + dwLen;
+    ULONGLONG ullOut = 0;
+    ULONGLONG ullRowPos = 0;
+    while (p < pStop)
+    {
+        ULONGLONG ullCount;
+        if (!ReadCount(&p, pStop, &ullCount) || DWORD(pStop - p) < l.dwUnit)
+            break;
+        p += l.dwUnit;
+        const ULONGLONG ullBytes = ullCount * l.dwUnit;
+        ullOut += RunOutput(l, ullRowPos, ullBytes);
+        if (ullOut > dwMaxOut)
+            return RUNLENGTH_TOO_LONG;
+        if (l.dwFiller != 0)
+            ullRowPos = (ullRowPos + ullBytes) % l.dwRowBytes;
+    }
+    *pdwLength = DWORD(ullOut);
+    return RUNLENGTH_DECODED;
+}
+
 RUNLENGTHRESULT DecodeRunLength(const BYTE* pStream, DWORD dwLen, LONG nWidth, WORD wBitCount,
                                 DWORD dwMaxOut, CStrBuf& out)
 {
     out.Release();
-    if (dwLen == 0)
-        return RUNLENGTH_DECODED;
-    FatalGuard(GetRunUnitSize(wBitCount) != 0);
-
-    RUNOUTPUT o = {&out, {0, 0, 0}, 0, dwMaxOut < MAX_OUTPUT ? dwMaxOut : MAX_OUTPUT};
-    if (!GetRunLayout(nWidth, wBitCount, &o.layout))
-        return RUNLENGTH_BAD_WIDTH;
+    RUNLAYOUT l;
+    RUNLENGTHRESULT result;
+    if (!StartDecoding(dwLen, nWidth, wBitCount, &l, &result))
+        return result;
 
     // Room for the terminator too; more than the output may ever hold would
     // only sit unused.
+    const DWORD dwMax = dwMaxOut < MAX_OUTPUT ? dwMaxOut : MAX_OUTPUT;
     ULONGLONG ullReserve = ULONGLONG(dwLen) * RESERVE_FACTOR;
-    if (ullReserve > ULONGLONG(o.dwMaxOut) + 1)
-        ullReserve = ULONGLONG(o.dwMaxOut) + 1;
+    if (ullReserve > ULONGLONG(dwMax) + 1)
+        ullReserve = ULONGLONG(dwMax) + 1;
     out.AllocBuffer(static_cast<DWORD>(ullReserve));
-
-    BYTE abScratch[SCRATCH_SIZE];
-    DWORD dwPos = 0;
-    while (dwPos < dwLen)
+    DWORD dwRows;
+    result = DecodeRunLengthInto(pStream, dwLen, nWidth, wBitCount,
+                                 reinterpret_cast<BYTE*>(out.GetStr()), out.GetBufSize() - 1,
+                                 &dwRows);
+    if (result == RUNLENGTH_TOO_LONG && out.GetBufSize() - 1 < dwMax &&
+        MeasureRunLength(pStream, dwLen, nWidth, wBitCount, dwMax, &dwRows) == RUNLENGTH_DECODED)
     {
-        ULONGLONG ullCount;
-        if (!ReadCount(pStream, dwLen, &dwPos, &ullCount) || dwLen - dwPos < o.layout.dwUnit)
-            break;
-        const BYTE* pUnit = pStream + dwPos;
-        dwPos += o.layout.dwUnit;
-        if (!ExpandRun(o, abScratch, pUnit, ullCount))
-            return RUNLENGTH_TOO_LONG;
+        out.Release();
+        out.AllocBuffer(dwRows + 1);
+        result = DecodeRunLengthInto(pStream, dwLen, nWidth, wBitCount,
+                                     reinterpret_cast<BYTE*>(out.GetStr()), dwRows, &dwRows);
     }
-    return RUNLENGTH_DECODED;
+    if (result != RUNLENGTH_DECODED)
+    {
+        out.Release();
+        return result;
+    }
+    out.SetLength(dwRows);
+    return result;
 }

@@ -8,6 +8,10 @@
 // included. Counts 1 to 255 take one byte; 0 starts an extended count of k
 // bytes 0xFF, b1 and b2 meaning (255k + b1) * 255 + b2.
 //
+// A run whose count or unit would run past the end of the stream is dropped:
+// decoding stops there. A bit count the format does not have is a fatal
+// guard once there is a run to decode.
+//
 // Pure logic: bytes and numbers in, bytes out.
 #pragma once
 
@@ -39,10 +43,22 @@ DWORD GetRunUnitSize(WORD wBitCount);
 // RUNLENGTH_BAD_WIDTH.
 bool GetRunLayout(LONG nWidth, WORD wBitCount, RUNLAYOUT* pLayout);
 
-// Decodes dwLen stream bytes into out (whose old contents are dropped). The
-// output is reserved at 10 times the stream, but never beyond what dwMaxOut
-// allows, and grows by doubling. A run whose count or unit would run past the
-// end of the stream is dropped: decoding stops there. A bit count the format
-// does not have is a fatal guard once there is a run to decode.
+// Decodes dwLen stream bytes straight into the dwRoom bytes at pOut and puts
+// the rows' length in *pdwLength. RUNLENGTH_TOO_LONG when the rows would pass
+// dwRoom; the bytes written then carry no meaning. Bytes past the rows may
+// have been written over too: the caller clears what it keeps of them.
+RUNLENGTHRESULT DecodeRunLengthInto(const BYTE* pStream, DWORD dwLen, LONG nWidth,
+                                    WORD wBitCount, BYTE* pOut, DWORD dwRoom,
+                                    DWORD* pdwLength);
+
+// The length the rows decode to, without writing them; RUNLENGTH_TOO_LONG
+// beyond dwMaxOut. Outcomes as DecodeRunLengthInto with dwMaxOut bytes of room.
+RUNLENGTHRESULT MeasureRunLength(const BYTE* pStream, DWORD dwLen, LONG nWidth, WORD wBitCount,
+                                 DWORD dwMaxOut, DWORD* pdwLength);
+
+// Decodes into out (whose old contents are dropped). The output is reserved
+// at 10 times the stream, but never beyond what dwMaxOut allows; rows that
+// outgrow the reserve are measured and decoded again into a buffer of their
+// size. After RUNLENGTH_TOO_LONG out holds nothing.
 RUNLENGTHRESULT DecodeRunLength(const BYTE* pStream, DWORD dwLen, LONG nWidth, WORD wBitCount,
                                 DWORD dwMaxOut, CStrBuf& out);
