@@ -184,7 +184,10 @@ void CCharacterWnd::OnFrameStep()
 // Timer 2: one tick of 10 ms toward the next movement step.
 void CCharacterWnd::OnMoveStep()
 {
-    if (!bMoving)
+    if (desktop.IsOn() && OnDesktopStep())
+        return;
+    // A chaser runs whether the character walks or stands.
+    if (!bMoving && chase.state != CHASE_RUNNING)
         return;
     const PICCONFIG* pConfig = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
     if (!pConfig || pConfig->dwMoveInterval == 0)
@@ -197,10 +200,13 @@ void CCharacterWnd::OnMoveStep()
     // Until the monitors are read, the screen of nScreenW by nScreenH.
     MOVESTEP step = monitors.dwCount ? MOVESTEP(*pConfig, monitors)
                                      : MOVESTEP(*pConfig, nScreenW, nScreenH);
+    if (desktop.IsOn())
+        AimStep(step);
     if (!step.Begin(dAccX, dAccY))
         return;
     while (step.Next(ptPos))
         MoveTo(ptPos, TRUE);
+    // Walked off the end of its ground: the fall starts at the next tick.
 }
 
 bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)

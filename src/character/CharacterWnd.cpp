@@ -18,6 +18,15 @@ CCharacterWnd::CCharacterWnd()
       pSkinSource(nullptr), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")),
       hRgnShown(nullptr)
 {
+    dwGroundAge = GROUND_REFRESH_MS;
+    nHeadroom = 0;
+    bFalling = 0;
+    nFallShown = PIC_NONE;
+    nPicBeforeFall = PIC_NONE;
+    nPicBeforeChase = PIC_NONE;
+    ptCursor = POINT{0, 0};
+    hWndGround = nullptr;
+    rcGround = RECT{0, 0, 0, 0};
 }
 
 // The close sequence has released everything the window held.
@@ -109,6 +118,10 @@ LRESULT CCharacterWnd::OnPaintMessage()
 // Ticks of both animation timers, through the timer procedure.
 LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId)
 {
+    // A carried character may stand frozen; the throw still needs the way
+    // the mouse took.
+    if (bDragging && uTimerId == MOVE_TIMER_ID && desktop.bFloor)
+        trail.Note(ptPos);
     if (bFrozen)
         return 0;
     if (uTimerId == FRAME_TIMER_ID)
@@ -135,6 +148,7 @@ LRESULT CCharacterWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)
     nScreenH = HIWORD(lParam);
     ReadMonitors();
     KeepInReach();
+    dwGroundAge = GROUND_REFRESH_MS;
     return Default(WM_DISPLAYCHANGE, wParam, lParam);
 }
 
@@ -143,7 +157,10 @@ LRESULT CCharacterWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)
 LRESULT CCharacterWnd::OnSettingChange(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == SPI_SETWORKAREA)
+    {
         ReadMonitors();
+        dwGroundAge = GROUND_REFRESH_MS;
+    }
     return Default(WM_SETTINGCHANGE, wParam, lParam);
 }
 
