@@ -112,12 +112,13 @@ read -r l t _ < <(window_rect)
 sleep 0.5
 read -r l2 _ < <(window_rect)
 [ "$l2" -lt "$l" ] || fail "the chaser does not walk left before the cursor comes ($l, then $l2)"
-cx=$((l2 + 20 + 100)) cy=$((t + 15))
+# 60 px right of its centre, less what it walks while the probe answers.
+cx=$((l2 + 20 + 60)) cy=$((t + 15))
 xdotool mousemove "$cx" "$cy"
 sleep 1.5
 read -r l3 t3 _ < <(window_rect)
 [ "$(( (l3 + 20 - cx) * (l3 + 20 - cx) ))" -le 900 ] ||
-    fail "the cursor came within 100 px at x $cx; the chaser's centre is at $((l3 + 20)), not by it"
+    fail "the cursor came within 60 px at x $cx; the chaser's centre is at $((l3 + 20)), not by it"
 xdotool mousemove 5 700
 sleep 0.7
 read -r l4 t4 _ < <(window_rect)
