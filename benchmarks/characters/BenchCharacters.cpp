@@ -6,7 +6,7 @@
 #include "SkinBuild.h"
 
 // skinkit's picture builder, not the player's picture/DibImage.h.
-#include "DibImage.h"
+#include "DibSource.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
 

@@ -130,7 +130,12 @@ void CCharacterWnd::SyncTimers()
     // its hand-over.
     const bool bFrames = !bFrozen && pConfig && pConfig->dwFrameDelay &&
                          (pSlot->dwFrameCount > 1 || (nCurPic >= 0 && pConfig->dwRepeat));
-    const bool bMoves = !bFrozen && pConfig && bMoving && pConfig->dwMoveInterval;
+    // The desktop's ground, falls and chase step on the movement timer
+    // whatever the picture, and a throw needs the way a carried character
+    // took, frozen or not.
+    const bool bMoves = (!bFrozen && pConfig &&
+                         (desktop.IsOn() || (bMoving && pConfig->dwMoveInterval))) ||
+                        (bDragging && desktop.bFloor);
     RunTimer(FRAME_TIMER_ID, bFrames, bFrameTimerOn);
     RunTimer(MOVE_TIMER_ID, bMoves, bMoveTimerOn);
 }
@@ -186,6 +191,10 @@ void CCharacterWnd::ResumeShown()
 // id, FRAME_TIMER_ID or MOVE_TIMER_ID.
 LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId)
 {
+    // A carried character may stand frozen; the throw still needs the way
+    // the mouse took.
+    if (bDragging && uTimerId == MOVE_TIMER_ID && desktop.bFloor)
+        trail.Note(ptPos);
     if (bFrozen)
         return 0;
     if (uTimerId == FRAME_TIMER_ID)
@@ -225,7 +234,10 @@ void CCharacterWnd::OnFrameStep()
 // Timer 2: one tick of 10 ms toward the next movement step.
 void CCharacterWnd::OnMoveStep()
 {
-    if (!bMoving)
+    if (desktop.IsOn() && OnDesktopStep())
+        return;
+    // A chaser runs whether the character walks or stands.
+    if (!bMoving && chase.state != CHASE_RUNNING)
         return;
     const PICCONFIG* pConfig = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
     if (!pConfig || pConfig->dwMoveInterval == 0)
@@ -238,10 +250,13 @@ void CCharacterWnd::OnMoveStep()
     // Until the monitors are read, the screen of nScreenW by nScreenH.
     MOVESTEP step = monitors.dwCount ? MOVESTEP(*pConfig, monitors)
                                      : MOVESTEP(*pConfig, nScreenW, nScreenH);
+    if (desktop.IsOn())
+        AimStep(step);
     if (!step.Begin(dAccX, dAccY))
         return;
     while (step.Next(ptPos))
         MoveTo(ptPos, TRUE);
+    // Walked off the end of its ground: the fall starts at the next tick.
 }
 
 bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)

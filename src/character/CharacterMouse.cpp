@@ -52,6 +52,8 @@ bool CCharacterWnd::EndDrag(POINT pt)
 
 LRESULT CCharacterWnd::OnLeftButtonDown(LPARAM lParam)
 {
+    if (desktop.IsOn())
+        StopDesktopMotion();
     BeginDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     g_bWasFrozen = bFrozen;
     Freeze();
@@ -83,6 +85,8 @@ LRESULT CCharacterWnd::OnLeftButtonUp(LPARAM lParam)
     }
     if (g_bWasFrozen)
         FreezeShown();
+    else if (desktop.bFloor)
+        AfterDrop();
     return 0;
 }
 

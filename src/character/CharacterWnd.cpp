@@ -22,6 +22,15 @@ CCharacterWnd::CCharacterWnd()
       pSkinSource(nullptr), bFrameTimerOn(0), bMoveTimerOn(0), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated")),
       hRgnShown(nullptr)
 {
+    dwGroundAge = GROUND_REFRESH_MS;
+    nHeadroom = 0;
+    bFalling = 0;
+    nFallShown = PIC_NONE;
+    nPicBeforeFall = PIC_NONE;
+    nPicBeforeChase = PIC_NONE;
+    ptCursor = POINT{0, 0};
+    hWndGround = nullptr;
+    rcGround = RECT{0, 0, 0, 0};
 }
 
 // The close sequence has released everything the window held.
@@ -127,6 +136,7 @@ LRESULT CCharacterWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)
     nScreenH = HIWORD(lParam);
     ReadMonitors();
     KeepInReach();
+    dwGroundAge = GROUND_REFRESH_MS;
     return Default(WM_DISPLAYCHANGE, wParam, lParam);
 }
 
@@ -135,7 +145,10 @@ LRESULT CCharacterWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)
 LRESULT CCharacterWnd::OnSettingChange(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == SPI_SETWORKAREA)
+    {
         ReadMonitors();
+        dwGroundAge = GROUND_REFRESH_MS;
+    }
     return Default(WM_SETTINGCHANGE, wParam, lParam);
 }
 

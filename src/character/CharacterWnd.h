@@ -10,6 +10,11 @@
 
 #include "MonitorTable.h"
 #include "CharacterSkin.h"
+#include "ChaseStep.h"
+#include "DesktopConfig.h"
+#include "DragTrail.h"
+#include "FallStep.h"
+#include "GroundTable.h"
 #include "PicSlot.h"
 #include "menu/MenuCustomMgr.h"
 #include "skin/SkinPackage.h"
@@ -37,6 +42,8 @@ const LONG KEEP_FRAME = -1;
 const UINT_PTR FRAME_TIMER_ID = 1;
 const UINT_PTR MOVE_TIMER_ID = 2;
 const UINT ANIMATION_TICK_MS = 10;
+// The ground is read from the window list no more often than this.
+const DWORD GROUND_REFRESH_MS = 100;
 
 const UINT WM_TRAYICON = WM_APP + 30; // 0x801E: notification-area callback
 const UINT TRAY_ICON_ID = 777;        // also the icon resource it shows
@@ -128,6 +135,28 @@ public:
     // The system's monitors, replaceable by tests (a layout of their own).
     static void (*pfnReadMonitors)(MONITORTABLE& table);
 
+    // The desktop the character notices when its configuration asks
+    // (DesktopConfig.h): ground, falls, throws and the chase. OnDesktopStep
+    // is the movement tick's part, true when it took the whole tick.
+    void LoadDesktopConfig(const CStrBuf& text);
+    bool OnDesktopStep();
+    void RefreshGround();
+    bool StandsOnGround();
+    void StartFall(double dVX, double dVY);
+    void FallOneStep();
+    void ChaseCursor();
+    // The walk of a picture on the ground or after the cursor.
+    void AimStep(struct MOVESTEP& step);
+    // A drag begins: a fall or a chase ends. A drop in mid-air throws.
+    void StopDesktopMotion();
+    void AfterDrop();
+    // A picture change the desktop makes: the feet stay where they were.
+    void ShowKeepingFeet(LONG nIndex);
+    // The system's windows, in z-order, into the ground table (hSelf left
+    // out); replaceable by tests, as is the cursor.
+    static void (*pfnReadGround)(GROUNDTABLE& ground, HWND hSelf);
+    static BOOL(WINAPI* pfnGetCursorPos)(POINT* pt);
+
     // The skinned menu. The hook, the application's, is called around
     // building and destroying it; it is handed over before Create.
     void SetMenuHook(CMenuHook* pHook) { pMenuHook = pHook; }
@@ -178,6 +207,28 @@ public:
     // The monitors the character walks across; empty until they are read,
     // and then movement keeps to nScreenW by nScreenH.
     MONITORTABLE monitors;
+    // The desktop: off (desktop.IsOn() false) for a character without its
+    // keys, which then walks exactly as without any of this.
+    DESKTOPCONFIG desktop;
+    GROUNDTABLE ground;
+    FALLSTEP fall;
+    DRAGTRAIL trail;
+    CHASESTEP chase;
+    // Milliseconds of ticks since the ground was read; GROUND_REFRESH_MS or
+    // more reads it at the next tick.
+    DWORD dwGroundAge;
+    // The tallest picture: no window edge is ground where it would stand
+    // above the top of the work area.
+    LONG nHeadroom;
+    BYTE bFalling;
+    // The picture shown during the fall, and the one it took over from.
+    LONG nFallShown;
+    LONG nPicBeforeFall;
+    LONG nPicBeforeChase;
+    POINT ptCursor;
+    // The window stood on and where it was; null on a work area's bottom.
+    HWND hWndGround;
+    RECT rcGround;
 
 private:
     // Message handlers.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # zuvel-skin from a shell (Unix paths, exit codes) and the demo character on
 # screen: built from skins/demo, its window has the main picture's size at
-# its configured place. Screenshots of it, and of its menu after a right
+# its configured place and drops from there onto the work area's bottom. Screenshots of it, and of its menu after a right
 # click, stay in OUT_DIR, whole and cut to the part around the character.
 #
 #   demo_check.sh LAUNCHER RUNNER window_probe.exe SKIN_DIR OUT_DIR [demo-art]
@@ -54,7 +54,9 @@ rm -f "$out/zuvel-demo.exe"
 "$tool" info "$out/zuvel-demo.exe" | tr -d '\r' > "$out/demo-info.txt"
 grep -q "the player starts this character" "$out/demo-info.txt" || fail "info: $(cat "$out/demo-info.txt")"
 
-# The main picture: 80 x 80 at 472, 344.
+# The main picture: 80 x 80 at 472, 344, from where it drops onto the bottom
+# of the work area (it stands on the desktop).
+read -r _ _ _ _ wb < <(probe monitors | awk '/^monitor /{print $6, $7, $8, $9, $10; exit}')
 "$runner" --timeout 60 "$out/zuvel-demo.exe" &
 pid=$!
 probe wait 15000 || fail "no demo window appeared"
@@ -64,17 +66,19 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 echo "$info" | head -3
-grep -qx "rect 472 344 552 424" <<<"$info" || fail "the demo is not 80x80 at 472,344"
+grep -qxE "rect 472 [0-9]+ 552 [0-9]+" <<<"$info" || fail "the demo is not 80 wide at x 472"
 grep -q "^region_rects [1-9]" <<<"$info" || fail "the demo window has no outline"
-sleep 1
+sleep 1.5
+info=$(probe info)
+grep -qx "rect 472 $((wb - 80)) 552 $wb" <<<"$info" || fail "the demo did not land on the bottom: $(grep '^rect' <<<"$info")"
 import -window root "$out/screen.png"
-convert "$out/screen.png" -crop 360x220+352+274 +repage "$out/demo.png"
+convert "$out/screen.png" -crop 360x220+352+$((wb - 150)) +repage "$out/demo.png"
 
 # The menu, once the player has one.
-xdotool mousemove 512 384 click 3
+xdotool mousemove 512 $((wb - 40)) click 3
 sleep 1
 import -window root "$out/screen-menu.png"
-convert "$out/screen-menu.png" -crop 360x220+352+274 +repage "$out/demo-menu.png"
+convert "$out/screen-menu.png" -crop 360x220+352+$((wb - 220)) +repage "$out/demo-menu.png"
 xdotool key Escape
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null

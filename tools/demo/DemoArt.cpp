@@ -4,7 +4,8 @@
 //
 // The character is a round green creature, drawn from ellipses in frames of
 // 80 x 80 pixels: it stands and blinks (idle), dangles when it is dragged
-// (dangle), walks either way (walk-left, walk-right) and dozes (sleep).
+// (dangle), walks either way (walk-left, walk-right), dozes (sleep) and
+// falls (fall).
 // Everything around it is fully transparent, so the outline of every frame
 // comes from the alpha channel.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -207,6 +208,22 @@ std::vector<Pose> Dangle()
     return poses;
 }
 
+// Falling: eyes wide, feet kicking up and apart.
+std::vector<Pose> Fall()
+{
+    std::vector<Pose> poses;
+    for (double kick : {-3.0, 3.0})
+    {
+        Pose p;
+        p.eyes = EYES_WIDE;
+        p.dFootY = -2;
+        p.dFootA = kick;
+        p.dFootB = -kick;
+        poses.push_back(p);
+    }
+    return poses;
+}
+
 std::vector<Pose> Sleep()
 {
     std::vector<Pose> poses;
@@ -240,7 +257,8 @@ int main(int argc, char** argv)
     const bool bOk =
         WritePicture(strDir, "idle", idle) && WritePicture(strDir, "dangle", Dangle()) &&
         WritePicture(strDir, "walk-left", Walk(-1)) &&
-        WritePicture(strDir, "walk-right", Walk(1)) && WritePicture(strDir, "sleep", Sleep());
+        WritePicture(strDir, "walk-right", Walk(1)) && WritePicture(strDir, "sleep", Sleep()) &&
+        WritePicture(strDir, "fall", Fall());
     if (bOk)
         std::printf("demo-art: pictures written to %s\n", strDir.c_str());
     return bOk ? 0 : 1;

@@ -36,6 +36,15 @@
 //   e2e-skin PLAYER.exe crosser OUT.exe  a 20x20 list picture at (900, 300)
 //                                        jumping right 8 pixels every 10 ms
 //   e2e-skin PLAYER.exe low OUT.exe      the same at (900, 650)
+//   e2e-skin PLAYER.exe floor OUT.exe    Floor="1": a 40x30 cyan walker at
+//                                        (320, 100), 2 pixels right every
+//                                        10 ms; "fall" yellow
+//   e2e-skin PLAYER.exe floorstand OUT.exe
+//                                        Floor="1": a red 40x30 main picture
+//                                        at (420, 200), "fall" yellow
+//   e2e-skin PLAYER.exe chaser OUT.exe   Chase="run,120": a 40x30 cyan walker
+//                                        at (600, 500), 1 pixel left every
+//                                        10 ms; "run" magenta, 3 pixels
 #include "DibSource.h"
 #include "OutlineBuilder.h"
 #include "PackageWriter.h"
@@ -144,7 +153,7 @@ int main(int argc, char** argv)
     if (argc != 4)
     {
         std::fprintf(stderr, "usage: e2e-skin PLAYER.exe shaped|walker|menu|nomenu4|widemenu|"
-                             "upright-HOW|far|second|crosser|low OUT.exe\n");
+                             "upright-HOW|far|second|crosser|low|floor|floorstand|chaser OUT.exe\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -176,6 +185,30 @@ int main(int argc, char** argv)
         pkg.strMainConf = strHead + "PicNum=\"1\"\nPic=\"walk,,," + pPlace +
                           ",20,20,0,0,,10,8,1,0\"\n";
         pkg.entries.push_back(Strip(20, 20, 1, false, 4));
+    }
+    else if (std::strcmp(argv[2], "floor") == 0)
+    {
+        pkg.strMainConf = strHead + "PicNum=\"2\"\nPic=\"walk,,,320,100,40,30,0,0,0,10,2,0,0\"\n"
+                                    "Pic=\"fall,,,,,40,30,0,0,1,0,0,0,0\"\n"
+                                    "Floor=\"1\"\nPicFall=\"fall\"\n";
+        pkg.entries.push_back(Strip(40, 30, 1, false, 4));
+        pkg.entries.push_back(Strip(40, 30, 1, false, 3));
+    }
+    else if (std::strcmp(argv[2], "floorstand") == 0)
+    {
+        pkg.strMainConf = strHead + "PicMain=\"stand,,,420,200,40,30,0,0,,0,0,0,0\"\n"
+                                    "PicNum=\"1\"\nPic=\"fall,,,,,40,30,0,0,0,0,0,0,0\"\n"
+                                    "Floor=\"1\"\nPicFall=\"fall\"\n";
+        pkg.entries.push_back(Strip(40, 30, 1, false, 0));
+        pkg.entries.push_back(Strip(40, 30, 1, false, 3));
+    }
+    else if (std::strcmp(argv[2], "chaser") == 0)
+    {
+        pkg.strMainConf = strHead + "PicNum=\"2\"\nPic=\"walk,,,600,500,40,30,0,0,0,10,1,0,180\"\n"
+                                    "Pic=\"run,,,,,40,30,0,0,1,10,3,0,0\"\n"
+                                    "Chase=\"run,120\"\n";
+        pkg.entries.push_back(Strip(40, 30, 1, false, 4));
+        pkg.entries.push_back(Strip(40, 30, 1, false, 5));
     }
     else if (std::strcmp(argv[2], "menu") == 0 || std::strcmp(argv[2], "nomenu4") == 0)
         MenuCharacter(pkg, std::strcmp(argv[2], "menu") == 0);

@@ -14,6 +14,10 @@
 //   window_probe track MS     prints the first one's rectangle each time it
 //                             changes, for MS milliseconds, with the
 //                             milliseconds since the start
+//   window_probe ledge L T W H MS [AT_MS L2 T2]
+//                             opens an ordinary window at L, T of W x H for
+//                             MS milliseconds (then closes it), moving it to
+//                             L2, T2 AT_MS milliseconds after it opened
 #include <windows.h>
 
 #include <stdio.h>
@@ -133,6 +137,51 @@ int Track(DWORD dwMs)
     return 0;
 }
 
+// Runs the window's messages until the time is up; only this process's
+// window is in its queue.
+void RunFor(DWORD dwStart, DWORD dwMs)
+{
+    for (;;)
+    {
+        const DWORD dwNow = GetTickCount() - dwStart;
+        if (dwNow >= dwMs)
+            return;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, dwMs - dwNow, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+    }
+}
+
+int Ledge(int argc, char** argv)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    wc.lpszClassName = "ZuvelProbeLedge";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "ledge", WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]),
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    if (!hWnd)
+        return 1;
+    const DWORD dwStart = GetTickCount();
+    const DWORD dwLife = static_cast<DWORD>(atoi(argv[6]));
+    if (argc >= 10)
+    {
+        const DWORD dwAt = static_cast<DWORD>(atoi(argv[7]));
+        RunFor(dwStart, dwAt < dwLife ? dwAt : dwLife);
+        SetWindowPos(hWnd, nullptr, atoi(argv[8]), atoi(argv[9]), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        printf("moved %lu\n", static_cast<unsigned long>(GetTickCount() - dwStart));
+        fflush(stdout);
+    }
+    RunFor(dwStart, dwLife);
+    DestroyWindow(hWnd);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -178,7 +227,9 @@ int main(int argc, char** argv)
         return Monitors();
     if (argc >= 3 && strcmp(argv[1], "track") == 0)
         return Track(static_cast<DWORD>(atoi(argv[2])));
+    if (argc >= 7 && strcmp(argv[1], "ledge") == 0)
+        return Ledge(argc, argv);
     fprintf(stderr, "usage: window_probe count | wait MS | info | post MSG WPARAM LPARAM | "
-                    "textwidth TEXT | monitors | track MS\n");
+                    "textwidth TEXT | monitors | track MS | ledge L T W H MS [AT_MS L2 T2]\n");
     return 2;
 }

@@ -1,0 +1,270 @@
+// The character noticing its desktop, when its configuration asks for it:
+// standing and walking on the top edges of windows and on the bottoms of the
+// work areas, falling when the ground goes away, riding a window that moves,
+// flying when a drag lets it go in mid-air, and running after the cursor.
+//
+// Everything here runs from the movement tick. The ground is read from the
+// window list at most every GROUND_REFRESH_MS of ticks (and at once after a
+// display or work-area change) into the window's fixed table; the fall and
+// the chase are the arithmetic of FallStep.h and ChaseStep.h.
+#include "CharacterWnd.h"
+
+#include "DesktopConfig.h"
+#include "MoveStep.h"
+#include "skin/PicConfig.h"
+
+namespace
+{
+
+// DWMWA_CLOAKED: a window on another virtual desktop, or a store app
+// suspended, is visible by its style yet shows nothing. dwmapi is not there
+// on every system (nor needed by anything else), so it is asked for late.
+const DWORD CLOAKED_ATTRIBUTE = 14;
+typedef HRESULT(WINAPI* DWMGETATTRIBUTE)(HWND, DWORD, void*, DWORD);
+
+bool IsCloaked(HWND hWnd)
+{
+    static DWMGETATTRIBUTE pfnGet = nullptr;
+    static bool bLooked = false;
+    if (!bLooked)
+    {
+        bLooked = true;
+        if (HMODULE hDwm = LoadLibraryA("dwmapi.dll"))
+            pfnGet = reinterpret_cast<DWMGETATTRIBUTE>(
+                reinterpret_cast<void*>(GetProcAddress(hDwm, "DwmGetWindowAttribute")));
+    }
+    DWORD dwCloaked = 0;
+    return pfnGet && pfnGet(hWnd, CLOAKED_ATTRIBUTE, &dwCloaked, sizeof dwCloaked) == S_OK &&
+           dwCloaked;
+}
+
+struct GROUNDREAD
+{
+    GROUNDTABLE* pGround;
+    HWND hSelf;
+};
+
+// EnumWindows gives the top-level windows from the top of the z-order down.
+// The cheap tests come first: most windows on a desk are hidden.
+BOOL CALLBACK AddGroundWindow(HWND hWnd, LPARAM lParam)
+{
+    GROUNDREAD& read = *reinterpret_cast<GROUNDREAD*>(lParam);
+    if (hWnd == read.hSelf || !IsWindowVisible(hWnd) || IsIconic(hWnd))
+        return TRUE;
+    if (GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)
+        return TRUE;
+    RECT rc;
+    if (!GetWindowRect(hWnd, &rc) || IsCloaked(hWnd))
+        return TRUE;
+    return read.pGround->AddWindow(hWnd, rc);
+}
+
+void ReadSystemGround(GROUNDTABLE& ground, HWND hSelf)
+{
+    GROUNDREAD read = {&ground, hSelf};
+    ground.ClearWindows();
+    EnumWindows(AddGroundWindow, reinterpret_cast<LPARAM>(&read));
+}
+
+LONG Tallest(const PICSLOT* pSlot, LONG nTallest)
+{
+    return pSlot && pSlot->pConfig && pSlot->pConfig->dwHeight > nTallest
+               ? pSlot->pConfig->dwHeight
+               : nTallest;
+}
+
+} // namespace
+
+void (*CCharacterWnd::pfnReadGround)(GROUNDTABLE&, HWND) = ReadSystemGround;
+BOOL(WINAPI* CCharacterWnd::pfnGetCursorPos)(POINT*) = GetCursorPos;
+
+void CCharacterWnd::LoadDesktopConfig(const CStrBuf& text)
+{
+    ParseDesktopConfig(text, skin.pPics, skin.dwPicCount, desktop);
+    nHeadroom = Tallest(skin.pPicMain, Tallest(skin.pPicDrag, 0));
+    for (DWORD i = 0; i < skin.dwPicCount; ++i)
+        nHeadroom = Tallest(&skin.pPics[i], nHeadroom);
+    dwGroundAge = GROUND_REFRESH_MS;
+}
+
+bool CCharacterWnd::OnDesktopStep()
+{
+    // A carried character is where the mouse puts it.
+    if (bDragging)
+        return false;
+    if (desktop.bFloor)
+    {
+        dwGroundAge += ANIMATION_TICK_MS;
+        if (dwGroundAge >= GROUND_REFRESH_MS)
+            RefreshGround();
+        if (bFalling)
+        {
+            FallOneStep();
+            return true;
+        }
+        if (!StandsOnGround())
+        {
+            StartFall(0.0, 0.0);
+            return true;
+        }
+    }
+    if (desktop.nChasePic >= 0 && !bInTray)
+        ChaseCursor();
+    return false;
+}
+
+void CCharacterWnd::RefreshGround()
+{
+    dwGroundAge = 0;
+    pfnReadGround(ground, hWnd);
+    ground.Build(monitors, nHeadroom);
+    // The window stood on moved: the character keeps its place on it.
+    POINT pt = ptPos;
+    if (!bFalling && ground.Ride(hWndGround, rcGround, pt))
+    {
+        ptPos = pt;
+        MoveTo(ptPos, TRUE);
+    }
+}
+
+bool CCharacterWnd::StandsOnGround()
+{
+    const PICCONFIG* pConfig = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
+    if (!pConfig)
+        return true;
+    const POINT ptFeet = {ptPos.x + pConfig->dwWidth / 2, ptPos.y + pConfig->dwHeight};
+    // Going round a side of the desktop it keeps its height until it is
+    // back: beyond the sides there is no ground to miss.
+    const RECT& rcDesk = monitors.rcVirtual;
+    if (monitors.dwCount && (ptFeet.x < rcDesk.left || ptFeet.x >= rcDesk.right))
+        return true;
+    const LONG nSegment = ground.SegmentAt(ptFeet);
+    if (nSegment < 0)
+        return false;
+    hWndGround = ground.WindowOf(nSegment, rcGround);
+    return true;
+}
+
+void CCharacterWnd::StartFall(double dVX, double dVY)
+{
+    // A chaser that loses its ground stops chasing; after the fall the
+    // picture from before the chase goes on. A fall that starts while the
+    // fall picture still shows (it was caught in mid-air while frozen) goes
+    // back to the picture from before the first one.
+    if (chase.state != CHASE_OFF)
+    {
+        chase.state = CHASE_OFF;
+        nPicBeforeFall = nPicBeforeChase;
+    }
+    else if (!(desktop.nFallPic >= 0 && nCurPic == desktop.nFallPic))
+        nPicBeforeFall = nCurPic;
+    bFalling = 1;
+    hWndGround = nullptr;
+    if (desktop.nFallPic >= 0 && nCurPic != desktop.nFallPic)
+        ShowKeepingFeet(desktop.nFallPic);
+    nFallShown = nCurPic;
+    const PICCONFIG* pConfig = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
+    fall.Start(ptPos, pConfig ? SIZE{pConfig->dwWidth, pConfig->dwHeight} : SIZE{0, 0}, dVX, dVY);
+}
+
+void CCharacterWnd::FallOneStep()
+{
+    const LONG nLeft = monitors.dwCount ? monitors.rcVirtual.left : 0;
+    const LONG nRight = monitors.dwCount ? monitors.rcVirtual.right : nScreenW;
+    POINT pt = ptPos;
+    const bool bLanded =
+        fall.Step(ground, nLeft, nRight, desktop.dGravity, desktop.dTopFallSpeed, pt);
+    ptPos = pt;
+    MoveTo(ptPos, TRUE);
+    if (!bLanded)
+        return;
+    bFalling = 0;
+    // Unless something else was chosen meanwhile (the menu), the picture
+    // from before the fall goes on.
+    if (nCurPic == nFallShown && nPicBeforeFall != nCurPic && nPicBeforeFall != PIC_NONE)
+        ShowKeepingFeet(nPicBeforeFall);
+    StandsOnGround();
+}
+
+void CCharacterWnd::ShowKeepingFeet(LONG nIndex)
+{
+    const PICCONFIG* pOld = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
+    const POINT ptFeet = pOld ? POINT{ptPos.x + pOld->dwWidth / 2, ptPos.y + pOld->dwHeight} : ptPos;
+    ShowPicture(nIndex, KEEP_POSITION);
+    const PICCONFIG* pNew = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
+    if (!pOld || !pNew || (pOld->dwWidth == pNew->dwWidth && pOld->dwHeight == pNew->dwHeight))
+        return;
+    ptPos = POINT{ptFeet.x - pNew->dwWidth / 2, ptFeet.y - pNew->dwHeight};
+    MoveTo(ptPos, TRUE);
+}
+
+void CCharacterWnd::ChaseCursor()
+{
+    // The picture was changed by something else (the menu): the chase is over.
+    const LONG nCaughtPic = skin.pPicMain ? PIC_MAIN : nPicBeforeChase;
+    if ((chase.state == CHASE_RUNNING && nCurPic != desktop.nChasePic) ||
+        (chase.state == CHASE_CAUGHT && nCurPic != nCaughtPic))
+        chase.state = CHASE_OFF;
+    if (!pfnGetCursorPos(&ptCursor))
+        return;
+    const PICCONFIG* pConfig = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
+    if (!pConfig)
+        return;
+    const bool bWasOff = chase.state == CHASE_OFF;
+    const POINT ptCentre = {ptPos.x + pConfig->dwWidth / 2, ptPos.y + pConfig->dwHeight / 2};
+    const CHASEMOVE move = chase.Next(ptCentre, ptCursor, desktop.nChaseRadius,
+                                      pConfig->dwWidth / 2, desktop.bFloor != 0);
+    if (move == CHASE_STAY)
+        return;
+    if (bWasOff)
+        nPicBeforeChase = nCurPic;
+    const LONG nShow = move == CHASE_START   ? desktop.nChasePic
+                       : move == CHASE_CATCH ? (skin.pPicMain ? PIC_MAIN : nPicBeforeChase)
+                                             : nPicBeforeChase;
+    if (nShow != nCurPic && nShow != PIC_NONE)
+        ShowKeepingFeet(nShow);
+}
+
+void CCharacterWnd::AimStep(MOVESTEP& step)
+{
+    if (chase.state == CHASE_RUNNING)
+    {
+        const PICCONFIG* pConfig = CurrentPicture(KEEP_GEOMETRY, KEEP_POSITION)->pConfig;
+        const POINT ptCentre = {ptPos.x + pConfig->dwWidth / 2, ptPos.y + pConfig->dwHeight / 2};
+        CHASESTEP::Aim(ptCentre, ptCursor, static_cast<double>(pConfig->dwStepLen),
+                       desktop.bFloor != 0, step.dStepX, step.dStepY);
+    }
+    // On the ground only the horizontal part of a walk applies.
+    if (desktop.bFloor)
+        step.dStepY = 0.0;
+}
+
+void CCharacterWnd::StopDesktopMotion()
+{
+    trail.Clear();
+    hWndGround = nullptr;
+    if (bFalling)
+    {
+        bFalling = 0;
+        if (!bFrozen && nCurPic == nFallShown && nPicBeforeFall != nCurPic &&
+            nPicBeforeFall != PIC_NONE)
+            ShowPicture(nPicBeforeFall, KEEP_POSITION);
+    }
+    if (chase.state != CHASE_OFF)
+    {
+        chase.state = CHASE_OFF;
+        if (!bFrozen && nPicBeforeChase != nCurPic && nPicBeforeChase != PIC_NONE)
+            ShowPicture(nPicBeforeChase, KEEP_POSITION);
+    }
+}
+
+void CCharacterWnd::AfterDrop()
+{
+    dwGroundAge = GROUND_REFRESH_MS;
+    RefreshGround();
+    if (StandsOnGround())
+        return;
+    double dVX, dVY;
+    trail.Velocity(ptPos, dVX, dVY);
+    StartFall(dVX, dVY);
+}

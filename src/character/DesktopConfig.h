@@ -1,0 +1,62 @@
+// The keys of the main configuration that let a character notice its
+// desktop: ground under its feet, a picture for falling, gravity, and a
+// picture that runs after the cursor. They stand after the other keys, are
+// each searched from the start of the text, ignoring case, and read like the
+// others (a value in double quotes right after the equals sign). A value the
+// player cannot use leaves its behaviour off and the character loads as
+// without it; the parse says which key was wrong and where, for a skin tool.
+//
+//   Floor="1"            1 or 0: the character stands on the desktop
+//   PicFall="name"       the list picture shown while it falls or flies
+//   Gravity="A,V"        acceleration (px/s^2) and top falling speed (px/s)
+//   Chase="name,R"       the list picture that runs after a cursor within R px
+#pragma once
+
+#include <windows.h>
+
+class CStrBuf;
+struct PICSLOT;
+
+const double DEFAULT_GRAVITY = 2000.0;
+const double DEFAULT_TOP_FALL_SPEED = 1500.0;
+
+// Why a key's value was not taken.
+enum DESKFAULT
+{
+    DESK_FAULT_NONE = 0, // absent, or taken
+    DESK_FAULT_VALUE,    // not quoted, empty, or not the numbers it needs
+    DESK_FAULT_PICTURE,  // names no list picture
+};
+
+struct DESKTOPCONFIG
+{
+    DESKTOPCONFIG();
+
+    // Any of the behaviours is on.
+    bool IsOn() const { return bFloor || nChasePic >= 0; }
+
+    BYTE bFloor;
+    LONG nFallPic;  // list index, -1 without one
+    double dGravity;
+    double dTopFallSpeed;
+    LONG nChasePic; // list index, -1 without chasing
+    LONG nChaseRadius;
+
+    // Per key, in the order of the table above; offsets from the text's start.
+    DESKFAULT faults[4];
+    DWORD dwFaultAt[4];
+};
+
+enum DESKKEY
+{
+    DESK_KEY_FLOOR,
+    DESK_KEY_PICFALL,
+    DESK_KEY_GRAVITY,
+    DESK_KEY_CHASE,
+};
+
+// Reads the keys from text against the list pictures (dwListLen slots from
+// pList, names compared ignoring case, as the menu does). Never fails: true
+// when every key present was taken.
+bool ParseDesktopConfig(const CStrBuf& text, const PICSLOT* pList, DWORD dwListLen,
+                        DESKTOPCONFIG& out);

@@ -1,0 +1,270 @@
+// The character on a desktop of windows given by the test: it falls onto a
+// window's edge, walks along and off it, falls when the window goes, rides
+// it when it moves, flies when thrown, and runs after the cursor.
+#include "CharacterFixture.h"
+
+#include "skin/PicConfig.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const std::vector<RECT> SCREEN = {{0, 0, 1024, 768}};
+const std::vector<RECT> WORK = {{0, 0, 1024, 738}};
+
+struct FAKEWINDOW
+{
+    int nId;
+    RECT rc;
+};
+std::vector<FAKEWINDOW> g_windows;
+POINT g_ptCursor = {5000, 5000};
+
+void ReadFakeGround(GROUNDTABLE& ground, HWND)
+{
+    ground.ClearWindows();
+    for (const FAKEWINDOW& w : g_windows)
+        ground.AddWindow(reinterpret_cast<HWND>(static_cast<INT_PTR>(w.nId)), w.rc);
+}
+
+BOOL WINAPI FakeCursor(POINT* pt)
+{
+    *pt = g_ptCursor;
+    return TRUE;
+}
+
+class Desktop : public testing::Test
+{
+protected:
+    Desktop() : layout(SCREEN, WORK)
+    {
+        g_windows.clear();
+        g_ptCursor = POINT{5000, 5000};
+        pfnGround = CCharacterWnd::pfnReadGround;
+        pfnCursor = CCharacterWnd::pfnGetCursorPos;
+        CCharacterWnd::pfnReadGround = ReadFakeGround;
+        CCharacterWnd::pfnGetCursorPos = FakeCursor;
+    }
+    ~Desktop() override
+    {
+        CCharacterWnd::pfnReadGround = pfnGround;
+        CCharacterWnd::pfnGetCursorPos = pfnCursor;
+    }
+
+    // 40x30 pictures: list picture 0 "walk" (walking nWalk pixels right
+    // every 10 ms, or left when negative), 1 "fall", 2 "run" (3 pixels every
+    // 10 ms at angle 0, which the chase replaces); a main picture "stand"
+    // when bMain. keys follow the list.
+    bool Load(const std::string& strKeys, POINT pt, int nWalk, bool bMain = false)
+    {
+        const int nAngle = nWalk < 0 ? 180 : 0;
+        std::string s;
+        if (bMain)
+            s += "PicMain=\"" + PicEntry("stand", pt.x, pt.y, 40, 30, 100) + "\"\n";
+        s += "PicNum=\"3\"\nPic=\"" +
+             PicEntry("walk", pt.x, pt.y, 40, 30, 100, 0, -1, nWalk ? 10 : 0, abs(nWalk), 0, nAngle) +
+             "\"\nPic=\"" + PicEntry("fall", -1, -1, 40, 30, 100) + "\"\nPic=\"" +
+             PicEntry("run", -1, -1, 40, 30, 100, 0, -1, 10, 3, 0, 90) + "\"\n" + strKeys;
+        skinkit::SKINPACKAGE pkg;
+        pkg.strMainConf = MainConfig(s);
+        STRIPSPEC strip;
+        strip.nFrameWidth = 40;
+        strip.nHeight = 30;
+        strip.nFrames = 1;
+        for (int i = 0; i < (bMain ? 4 : 3); ++i)
+            pkg.entries.push_back(MakeEntry(strip));
+        if (!wnd.Open(WriteSkinFile("desktop.exe", pkg)))
+            return false;
+        wnd.ReadMonitors();
+        if (!wnd.LoadConfig())
+            return false;
+        wnd.RouteMessages();
+        if (bMain && nWalk)
+            wnd.WindowProc(WM_MENUCUSTOMCMD, MAKEWPARAM(0, 2), 0);
+        return true;
+    }
+
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+    }
+    // Ticks until the character stands (its fall over); false after nMax.
+    bool TicksUntilLanded(int nMax = 300)
+    {
+        for (int i = 0; i < nMax; ++i)
+        {
+            wnd.WindowProc(WM_TIMER, MOVE_TIMER_ID, 0);
+            if (!wnd.bFalling)
+                return true;
+        }
+        return false;
+    }
+
+    FakeMonitors layout;
+    TestCharacterWnd wnd;
+    void (*pfnGround)(GROUNDTABLE&, HWND);
+    BOOL(WINAPI* pfnCursor)(POINT*);
+};
+
+TEST_F(Desktop, WithoutTheKeysItWalksThroughEverything)
+{
+    g_windows = {{1, {50, 400, 300, 600}}};
+    ASSERT_TRUE(Load("", POINT{100, 100}, 2));
+    Ticks(50);
+    EXPECT_EQ((POINT{200, 100}), wnd.ptPos);
+    EXPECT_FALSE(wnd.bFalling);
+}
+
+TEST_F(Desktop, FallsOntoAnEdgeWalksOffItAndOn)
+{
+    g_windows = {{1, {50, 400, 300, 600}}};
+    ASSERT_TRUE(Load("Floor=\"1\"\nPicFall=\"fall\"\n", POINT{100, 100}, 2));
+    Ticks(1);
+    EXPECT_TRUE(wnd.bFalling);
+    EXPECT_EQ(1, wnd.nCurPic) << "the fall picture";
+    const LONG xStart = wnd.ptPos.x;
+    ASSERT_TRUE(TicksUntilLanded());
+    EXPECT_EQ(370, wnd.ptPos.y) << "its bottom on the window's top";
+    EXPECT_EQ(xStart, wnd.ptPos.x) << "a fall from a walk goes straight down";
+    EXPECT_EQ(0, wnd.nCurPic) << "the walk goes on";
+    RECT rc;
+    GetWindowRect(wnd.Window(), &rc);
+    EXPECT_EQ(400, rc.bottom);
+
+    // Along the edge, 2 px a tick, height kept, until the feet (x + 20)
+    // pass its end at 300.
+    Ticks(10);
+    EXPECT_EQ((POINT{xStart + 20, 370}), wnd.ptPos);
+    while (!wnd.bFalling && wnd.ptPos.x < 400)
+        Ticks(1);
+    EXPECT_EQ(280, wnd.ptPos.x) << "its feet just past the end";
+    ASSERT_TRUE(TicksUntilLanded());
+    EXPECT_EQ(708, wnd.ptPos.y) << "on the work area's bottom, above the task bar";
+    Ticks(10);
+    EXPECT_EQ((POINT{300, 708}), wnd.ptPos);
+}
+
+TEST_F(Desktop, TheWindowUnderItClosesOrMoves)
+{
+    g_windows = {{1, {50, 400, 300, 600}}};
+    ASSERT_TRUE(Load("Floor=\"1\"\n", POINT{100, 370}, 0, true));
+    Ticks(20);
+    EXPECT_FALSE(wnd.bFalling);
+    EXPECT_EQ((POINT{100, 370}), wnd.ptPos);
+
+    // Moved: it rides along within a refresh and keeps standing.
+    g_windows = {{1, {150, 300, 400, 500}}};
+    Ticks(10);
+    EXPECT_EQ((POINT{200, 270}), wnd.ptPos);
+    EXPECT_FALSE(wnd.bFalling);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+
+    // Covered where its feet are: it falls to the work area.
+    g_windows = {{2, {210, 250, 260, 350}}, {1, {150, 300, 400, 500}}};
+    Ticks(10);
+    EXPECT_TRUE(wnd.bFalling);
+    g_windows = {{1, {150, 300, 400, 500}}};
+    ASSERT_TRUE(TicksUntilLanded());
+    EXPECT_EQ(708, wnd.ptPos.y) << "the fall began, so it goes on down past the edge";
+
+    // Closed under it.
+    wnd.ptPos = POINT{200, 400};
+    MoveWindow(wnd.Window(), 200, 400, 40, 30, TRUE);
+    g_windows = {{3, {100, 430, 400, 500}}};
+    wnd.dwGroundAge = GROUND_REFRESH_MS;
+    Ticks(1);
+    ASSERT_TRUE(TicksUntilLanded());
+    EXPECT_EQ(400, wnd.ptPos.y) << "it fell onto window 3";
+    g_windows = {};
+    Ticks(10);
+    EXPECT_TRUE(wnd.bFalling);
+    ASSERT_TRUE(TicksUntilLanded());
+    EXPECT_EQ(708, wnd.ptPos.y);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+}
+
+// A drag: carried along the mouse; let go in mid-air with a sideways
+// motion it flies on sideways; let go on the ground it stands.
+TEST_F(Desktop, ThrownItFliesOnLetGoOnTheGroundItStands)
+{
+    ASSERT_TRUE(Load("Floor=\"1\"\nPicFall=\"fall\"\n", POINT{500, 708}, 0, true));
+    Ticks(20);
+    ASSERT_EQ((POINT{500, 708}), wnd.ptPos);
+
+    // Along the ground only: it stands where it is let go.
+    wnd.WindowProc(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    wnd.WindowProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(25, 5));
+    Ticks(3);
+    wnd.WindowProc(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Ticks(20);
+    EXPECT_EQ((POINT{520, 708}), wnd.ptPos);
+    EXPECT_FALSE(wnd.bFalling);
+
+    // Up into the air, then 5 px to the right on every tick: 500 px/s.
+    wnd.WindowProc(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    wnd.WindowProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, -295));
+    for (int i = 0; i < 12; ++i)
+    {
+        Ticks(1);
+        wnd.WindowProc(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(10, 5));
+    }
+    ASSERT_EQ((POINT{580, 408}), wnd.ptPos);
+    wnd.WindowProc(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(wnd.bFalling);
+    EXPECT_EQ(1, wnd.nCurPic) << "the fall picture while it flies";
+    ASSERT_TRUE(TicksUntilLanded());
+    EXPECT_EQ(708, wnd.ptPos.y);
+    // 300 px down at 2000 px/s^2 take about 0.55 s: some 270 px sideways.
+    EXPECT_GT(wnd.ptPos.x, 580 + 200);
+    EXPECT_LT(wnd.ptPos.x, 580 + 350);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic);
+}
+
+TEST_F(Desktop, AChaserRunsToTheCursorAndBackToItsWalk)
+{
+    ASSERT_TRUE(Load("Chase=\"run,100\"\n", POINT{500, 500}, -1));
+    Ticks(10);
+    EXPECT_EQ((POINT{490, 500}), wnd.ptPos);
+    EXPECT_EQ(0, wnd.nCurPic);
+
+    // Within 100 px of the centre (510, 515): the chase picture runs right,
+    // toward the cursor, 3 px a step, and not up as its own angle says.
+    g_ptCursor = POINT{590, 515};
+    Ticks(1);
+    EXPECT_EQ(2, wnd.nCurPic);
+    Ticks(10);
+    EXPECT_GT(wnd.ptPos.x, 510);
+    EXPECT_EQ(500, wnd.ptPos.y);
+    // Caught within half its width: the walk shows (it has no main picture).
+    Ticks(30);
+    EXPECT_EQ(0, wnd.nCurPic);
+    EXPECT_LE(abs(wnd.ptPos.x + 20 - 590), 24);
+
+    // Gone beyond 200 px: the walk goes on.
+    g_ptCursor = POINT{590, 515};
+    g_ptCursor = POINT{1000, 100};
+    Ticks(2);
+    EXPECT_EQ(0, wnd.nCurPic);
+    const LONG x = wnd.ptPos.x;
+    Ticks(10);
+    EXPECT_EQ(x - 10, wnd.ptPos.x);
+}
+
+TEST_F(Desktop, AChaserOnTheGroundRunsOnlyAlongIt)
+{
+    ASSERT_TRUE(Load("Floor=\"1\"\nChase=\"run,150\"\n", POINT{500, 708}, 0, true));
+    Ticks(10);
+    g_ptCursor = POINT{420, 640};
+    Ticks(1);
+    EXPECT_EQ(2, wnd.nCurPic);
+    Ticks(10);
+    EXPECT_LT(wnd.ptPos.x, 500);
+    EXPECT_EQ(708, wnd.ptPos.y);
+    EXPECT_FALSE(wnd.bFalling);
+    Ticks(40);
+    EXPECT_EQ(PIC_MAIN, wnd.nCurPic) << "caught: the main picture";
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+// The ground from window rectangles in z-order and the monitors' work
+// areas: only the visible parts of top edges, inside a work area.
+#include "CharacterFixture.h"
+
+#include "character/GroundTable.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+HWND Id(int n)
+{
+    return reinterpret_cast<HWND>(static_cast<INT_PTR>(n));
+}
+
+// A 1024x768 monitor whose task bar takes its bottom 30 rows.
+void OneMonitor(MONITORTABLE& m)
+{
+    m.Clear(RECT{0, 0, 0, 0});
+    m.Add(RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738});
+}
+
+struct GROUNDCASE
+{
+    const char* pName;
+    std::vector<RECT> windows; // top of the z-order first
+    POINT ptFeet;
+    bool bGround;
+};
+
+const GROUNDCASE CASES[] = {
+    {"WorkAreaBottom", {}, {500, 738}, true},
+    {"NotBehindTheTaskBar", {}, {500, 768}, false},
+    {"TopEdge", {{100, 300, 400, 500}}, {100, 300}, true},
+    {"TopEdgeEndsBeforeRight", {{100, 300, 400, 500}}, {400, 300}, false},
+    {"NotInsideTheWindow", {{100, 300, 400, 500}}, {200, 301}, false},
+    // A window above covers the middle of the edge: [200, 250) is gone.
+    {"PartlyCoveredLeft", {{200, 250, 250, 350}, {100, 300, 400, 500}}, {199, 300}, true},
+    {"PartlyCoveredMiddle", {{200, 250, 250, 350}, {100, 300, 400, 500}}, {220, 300}, false},
+    {"PartlyCoveredRight", {{200, 250, 250, 350}, {100, 300, 400, 500}}, {250, 300}, true},
+    // A window whose bottom row is just above the edge covers nothing.
+    {"EndsAboveTheEdge", {{200, 250, 250, 300}, {100, 300, 400, 500}}, {220, 300}, true},
+    // Two overlapping windows: the upper one's edge is whole; the lower one's
+    // is hidden only where the upper one lies over it.
+    {"OverlapUpperEdge", {{150, 350, 450, 600}, {100, 300, 400, 500}}, {420, 350}, true},
+    {"OverlapLowerEdgeAboveTheUpper", {{150, 350, 450, 600}, {100, 300, 400, 500}}, {300, 300}, true},
+    {"OverlapLowerEdgeBeside", {{150, 200, 450, 600}, {100, 300, 400, 500}}, {120, 300}, true},
+    {"OverlapLowerEdgeUnder", {{150, 200, 450, 600}, {100, 300, 400, 500}}, {300, 300}, false},
+    // Where the character would stand above the work area's top.
+    {"TooHighToStandOn", {{100, 20, 400, 500}}, {200, 20}, false},
+    {"OffTheMonitor", {{900, 300, 1200, 500}}, {1100, 300}, false},
+};
+
+class Ground : public testing::TestWithParam<GROUNDCASE>
+{
+};
+
+TEST_P(Ground, UnderTheFeet)
+{
+    const GROUNDCASE& c = GetParam();
+    MONITORTABLE monitors;
+    OneMonitor(monitors);
+    GROUNDTABLE g;
+    int n = 1;
+    for (const RECT& rc : c.windows)
+        g.AddWindow(Id(n++), rc);
+    g.Build(monitors, 40);
+    EXPECT_EQ(c.bGround, g.SegmentAt(c.ptFeet) >= 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Ground, testing::ValuesIn(CASES),
+                         [](const testing::TestParamInfo<GROUNDCASE>& i)
+                         { return std::string(i.param.pName); });
+
+TEST(Ground, TheWindowOfASegment)
+{
+    MONITORTABLE monitors;
+    OneMonitor(monitors);
+    GROUNDTABLE g;
+    g.AddWindow(Id(7), RECT{100, 300, 400, 500});
+    g.Build(monitors, 40);
+    RECT rc = {};
+    EXPECT_EQ(Id(7), g.WindowOf(g.SegmentAt(POINT{150, 300}), rc));
+    EXPECT_EQ((RECT{100, 300, 400, 500}), rc);
+    EXPECT_EQ(nullptr, g.WindowOf(g.SegmentAt(POINT{150, 738}), rc));
+}
+
+TEST(Ground, LandingIsOnTheHighestGroundBelow)
+{
+    MONITORTABLE monitors;
+    OneMonitor(monitors);
+    GROUNDTABLE g;
+    g.AddWindow(Id(1), RECT{100, 400, 300, 500});
+    g.AddWindow(Id(2), RECT{100, 300, 300, 700});
+    g.Build(monitors, 40);
+    const struct
+    {
+        LONG x, yFrom, yTo;
+        bool bLands;
+        LONG y;
+    } cases[] = {
+        {150, 100, 350, true, 300},  // passes the edge at 300
+        {150, 100, 300, true, 300},  // exactly onto it
+        {150, 100, 299, false, 0},   // one short
+        {150, 300, 450, true, 400},  // from on it: the window above it, lower down
+        {150, 400, 800, true, 738},  // and so down to the work area
+        {500, 0, 10000, true, 738},
+        {2000, 0, 10000, false, 0},  // beside every monitor
+    };
+    for (const auto& c : cases)
+    {
+        LONG y = 0;
+        EXPECT_EQ(c.bLands, g.Landing(c.x, c.yFrom, c.yTo, y)) << c.x << " " << c.yFrom;
+        if (c.bLands)
+        {
+            EXPECT_EQ(c.y, y) << c.x << " " << c.yFrom;
+        }
+    }
+}
+
+// Two monitors, the second shorter: a character beside both or below the
+// shorter one comes down on the nearest work area's bottom.
+TEST(Ground, TheNearestFloor)
+{
+    MONITORTABLE monitors;
+    monitors.Clear(RECT{0, 0, 0, 0});
+    monitors.Add(RECT{0, 0, 1024, 768}, RECT{0, 0, 1024, 738});
+    monitors.Add(RECT{1024, 0, 1824, 600}, RECT{1024, 0, 1824, 600});
+    GROUNDTABLE g;
+    g.Build(monitors, 40);
+    const struct
+    {
+        LONG x, xLand, yLand;
+    } cases[] = {{500, 500, 738}, {1100, 1100, 600}, {-50, 0, 738}, {2000, 1823, 600}};
+    for (const auto& c : cases)
+    {
+        LONG x = 0, y = 0;
+        ASSERT_TRUE(g.NearestFloor(c.x, x, y));
+        EXPECT_EQ(c.xLand, x) << c.x;
+        EXPECT_EQ(c.yLand, y) << c.x;
+    }
+}
+
+// The window under a standing character moves: the character moves with it;
+// a window that is gone or stayed moves nothing.
+TEST(Ground, RidingAWindowThatMoves)
+{
+    MONITORTABLE monitors;
+    OneMonitor(monitors);
+    GROUNDTABLE g;
+    g.AddWindow(Id(3), RECT{150, 250, 450, 450});
+    g.AddWindow(Id(4), RECT{0, 500, 100, 600});
+    g.Build(monitors, 40);
+
+    RECT rcOn = {100, 300, 400, 500};
+    POINT pt = {180, 270};
+    EXPECT_TRUE(g.Ride(Id(3), rcOn, pt));
+    EXPECT_EQ((POINT{230, 220}), pt);
+    EXPECT_EQ((RECT{150, 250, 450, 450}), rcOn);
+    EXPECT_GE(g.SegmentAt(POINT{pt.x + 20, pt.y + 30}), 0);
+
+    EXPECT_FALSE(g.Ride(Id(3), rcOn, pt)) << "it has not moved since";
+    RECT rcGone = {0, 0, 10, 10};
+    EXPECT_FALSE(g.Ride(Id(9), rcGone, pt));
+    EXPECT_FALSE(g.Ride(nullptr, rcGone, pt));
+    EXPECT_EQ((POINT{230, 220}), pt);
+}
+
+// A full desk fills the fixed arrays and stops there.
+TEST(Ground, AFullDeskStaysInItsTable)
+{
+    MONITORTABLE monitors;
+    OneMonitor(monitors);
+    GROUNDTABLE g;
+    DWORD dwAdded = 0;
+    for (int i = 0; i < 1000; ++i)
+        dwAdded += g.AddWindow(Id(i + 1), RECT{i % 900, 50 + i % 600, i % 900 + 120, 700});
+    EXPECT_EQ(GROUND_WINDOWS, dwAdded);
+    g.Build(monitors, 40);
+    EXPECT_LE(g.dwSegments, GROUND_SEGMENTS);
+}
+
+} // namespace
