@@ -52,6 +52,8 @@ grep -q 'main.conf:[0-9]*: error: the value of "Top="' "$out/bad.log" || fail "n
 none_plays || fail "a skin that does not build plays"
 
 cp -r "$skin" "$out/skin"
+# Standing where main.conf puts it: without a floor it does not fall.
+sed -i 's/^Floor="1"/Floor="0"/' "$out/skin/main.conf"
 "$tool" play "$out/skin" --watch > "$out/play.log" 2>&1 &
 pid=$!
 probe wait 30000 >/dev/null || fail "no character window appeared"
