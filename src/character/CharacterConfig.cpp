@@ -40,6 +40,7 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
     // window first shows, not a moment after.
     if (bParsed && !LacksPackageMenu(config.strMenuName) && LoadPictures())
     {
+        skin.package.ReleaseBlobBytes();
         LoadDesktopConfig(text);
         ChooseFirstPicture();
         StartAnimation(APPLY_GEOMETRY, USE_POSITION);

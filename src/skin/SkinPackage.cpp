@@ -208,3 +208,12 @@ void CSkinPackage::ReleaseEntries()
     dwPicBlobCount = 0;
     dwShapeBlobCount = 0;
 }
+
+void CSkinPackage::ReleaseBlobBytes()
+{
+    for (DWORD k = 0; k < dwPicBlobCount; ++k)
+    {
+        pPicBlobs[k].strData.Release();
+        pShapeBlobs[k].strData.Release();
+    }
+}

@@ -60,6 +60,10 @@ public:
     // The package in any file: a built character, a test's.
     bool ReadFrom(const char* pPath);
     void ReleaseEntries();
+    // The blobs' bytes, once the pictures are made from them: nothing reads
+    // them again, and a large character would keep its pictures twice. The
+    // entries and their recorded lengths stay.
+    void ReleaseBlobBytes();
     // The file read from; the character's own files lie in its folder.
     const CModulePath& File() const { return file; }
 

@@ -219,4 +219,21 @@ TEST(MainConfigMenu, MissingPackageMenuFailsBeforeTheWindowShowsAnything)
     EXPECT_TRUE(IsRectEmpty(&rc)) << rc;
 }
 
+// Once its pictures are made, a character keeps no second copy of them: the
+// blobs' bytes go, their entries and lengths stay.
+TEST(MainConfigMemory, ALoadedCharacterKeepsNoBlobBytes)
+{
+    TestCharacterWnd wnd;
+    const std::string strConfig = MainConfig(Line("PicMain", 0) + "PicNum=\"1\"\n" + Line("Pic", 1));
+    ASSERT_TRUE(wnd.Load(WriteSkinFile("blob-bytes.exe", Package(strConfig, 2))));
+    ASSERT_EQ(2u, wnd.skin.package.dwPicBlobCount);
+    for (DWORD k = 0; k < 2; ++k)
+    {
+        EXPECT_EQ(0u, wnd.skin.package.pPicBlobs[k].strData.GetBufSize()) << k;
+        EXPECT_EQ(0u, wnd.skin.package.pShapeBlobs[k].strData.GetBufSize()) << k;
+        EXPECT_NE(0u, wnd.skin.package.pPicBlobs[k].dwDataLen) << k;
+    }
+    EXPECT_EQ(2u, wnd.skin.pPics[0].dwFrameCount) << "the pictures are whole";
+}
+
 } // namespace
