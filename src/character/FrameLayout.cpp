@@ -1,6 +1,7 @@
 #include "FrameLayout.h"
 
 #include "picture/DibImage.h"
+#include "picture/DibLayout.h"
 #include "picture/RunLengthDecoder.h"
 #include "picture/StoredRow.h"
 
@@ -9,31 +10,9 @@
 namespace
 {
 
-const DWORD FILE_HEADER_SIZE = 14;
-const DWORD INFO_HEADER_END = FILE_HEADER_SIZE + 40;
-const DWORD OFFSET_FILE_SIZE = 2;
-const DWORD OFFSET_PIXELS = 10;
-const DWORD OFFSET_WIDTH = 18;
-const DWORD OFFSET_HEIGHT = 22;
-const DWORD OFFSET_BIT_COUNT = 28;
-const DWORD OFFSET_HEADER_SIZE = 14;
-const DWORD OFFSET_CORE_HEIGHT = 20;
-const DWORD CORE_HEADER_SIZE = 12;
 // A frame picture's name starts in a buffer of this size and doubles when
 // the name passes it.
 const DWORD FRAME_NAME_BUFFER = 32;
-
-template <class T> T ReadAt(const BYTE* p, DWORD dwOffset)
-{
-    T v;
-    memcpy(&v, p + dwOffset, sizeof v);
-    return v;
-}
-
-template <class T> void WriteAt(BYTE* p, DWORD dwOffset, T v)
-{
-    memcpy(p + dwOffset, &v, sizeof v);
-}
 
 } // namespace
 
@@ -47,14 +26,14 @@ FRAMELAYOUT::FRAMELAYOUT()
 bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LONG nHeight,
                           DWORD dwNameLen)
 {
-    if (!pImage || dwImageSize < INFO_HEADER_END || nWidth <= 0 || nHeight <= 0)
+    if (!pImage || dwImageSize < DIB_INFO_HEADER_END || nWidth <= 0 || nHeight <= 0)
         return false;
-    nStripWidth = ReadAt<LONG>(pImage, OFFSET_WIDTH);
-    const LONG nRawHeight = ReadAt<LONG>(pImage, OFFSET_HEIGHT);
-    wBitCount = ReadAt<WORD>(pImage, OFFSET_BIT_COUNT);
-    dwPixelOffset = ReadAt<DWORD>(pImage, OFFSET_PIXELS);
+    nStripWidth = DibRead<LONG>(pImage, DIB_AT_WIDTH);
+    const LONG nRawHeight = DibRead<LONG>(pImage, DIB_AT_HEIGHT);
+    wBitCount = DibRead<WORD>(pImage, DIB_AT_BIT_COUNT);
+    dwPixelOffset = DibRead<DWORD>(pImage, DIB_AT_OFF_BITS);
     if (nStripWidth <= 0 || nRawHeight == 0 || nRawHeight == LONG(0x80000000) ||
-        nWidth > nStripWidth || dwPixelOffset < INFO_HEADER_END || dwPixelOffset > dwImageSize)
+        nWidth > nStripWidth || dwPixelOffset < DIB_INFO_HEADER_END || dwPixelOffset > dwImageSize)
         return false;
     if (GetRunUnitSize(wBitCount) == 0)
         return false;
@@ -98,9 +77,9 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
 
 void FRAMELAYOUT::RewriteStripHeaders(BYTE* pImage) const
 {
-    WriteAt<LONG>(pImage, OFFSET_WIDTH, nFrameWidth);
-    WriteAt<LONG>(pImage, OFFSET_HEIGHT, bTopDown ? -nFrameHeight : nFrameHeight);
-    WriteAt<DWORD>(pImage, OFFSET_FILE_SIZE, dwFrameFileSize);
+    DibWrite<LONG>(pImage, DIB_AT_WIDTH, nFrameWidth);
+    DibWrite<LONG>(pImage, DIB_AT_HEIGHT, bTopDown ? -nFrameHeight : nFrameHeight);
+    DibWrite<DWORD>(pImage, DIB_AT_FILE_SIZE, dwFrameFileSize);
 }
 
 void FRAMELAYOUT::CopyFrame(const BYTE* pImage, DWORD dwFrame, BYTE* pFrame) const
@@ -124,9 +103,9 @@ void StripSourceRows(const BYTE* pImage, LONG nFrameHeight, int* pySrc, UINT* pu
     // SetDIBitsToDevice counts the source rows of a bottom-up image from its
     // bottom, and scan line 0 is the bottom row: the top rows of a strip
     // taller than its frame lie above its extra rows, in the last lines.
-    const LONG nHeight = ReadAt<DWORD>(pImage, OFFSET_HEADER_SIZE) == CORE_HEADER_SIZE
-                             ? LONG(ReadAt<WORD>(pImage, OFFSET_CORE_HEIGHT))
-                             : ReadAt<LONG>(pImage, OFFSET_HEIGHT);
+    const LONG nHeight = DibRead<DWORD>(pImage, DIB_AT_HEADER_SIZE) == DIB_CORE_HEADER_SIZE
+                             ? LONG(DibRead<WORD>(pImage, DIB_AT_CORE_HEIGHT))
+                             : DibRead<LONG>(pImage, DIB_AT_HEIGHT);
     if (nHeight > nFrameHeight && nFrameHeight > 0)
     {
         *pySrc = static_cast<int>(nHeight - nFrameHeight);

@@ -7,6 +7,7 @@
 // buffer and put whatever lies there on the screen.
 #include "DibImage.h"
 
+#include "DibLayout.h"
 #include "RunLengthDecoder.h"
 #include "StoredRow.h"
 #include "util/Fatal.h"
@@ -16,26 +17,12 @@
 namespace
 {
 
-const DWORD FILE_HEADER_SIZE = 14;
-const DWORD CORE_HEADER_SIZE = 12;
-const DWORD INFO_HEADER_SIZE = 40;
-const DWORD BIT_MASKS_SIZE = 12;
+const DWORD BIT_MASKS_SIZE = 3 * sizeof(DWORD);
 const DWORD MAX_PALETTE_COLOURS = 256;
 
-// Field offsets in the file image.
-const DWORD AT_FILE_SIZE = 2;
-const DWORD AT_OFF_BITS = 10;
-const DWORD AT_HEADER_SIZE = 14;
-const DWORD AT_WIDTH = 18;
-const DWORD AT_HEIGHT = 22;
-const DWORD AT_CORE_HEIGHT = 20;
-const DWORD AT_CORE_BIT_COUNT = 24;
-const DWORD AT_BIT_COUNT = 28;
-const DWORD AT_COMPRESSION = 30;
-const DWORD AT_CLR_USED = 46;
 // The decoder reads the width and the bit count at their info-header places
 // whatever the header size, so the source must reach that far.
-const DWORD DECODER_FIELDS_END = AT_BIT_COUNT + 2;
+const DWORD DECODER_FIELDS_END = DIB_AT_BIT_COUNT + 2;
 
 // No 32-bit process can allocate this much, and keeping below it keeps every
 // size sum and the decoder's doubling inside 32 bits.
@@ -43,28 +30,22 @@ const DWORD MAX_IMAGE_SIZE = 0x7FFFFFFF;
 
 WORD ReadU16(const BYTE* p)
 {
-    WORD w;
-    memcpy(&w, p, sizeof w);
-    return w;
+    return DibRead<WORD>(p, 0);
 }
 
 DWORD ReadU32(const BYTE* p)
 {
-    DWORD dw;
-    memcpy(&dw, p, sizeof dw);
-    return dw;
+    return DibRead<DWORD>(p, 0);
 }
 
 LONG ReadI32(const BYTE* p)
 {
-    LONG n;
-    memcpy(&n, p, sizeof n);
-    return n;
+    return DibRead<LONG>(p, 0);
 }
 
 bool IsCoreHeader(const BYTE* pImage)
 {
-    return ReadU32(pImage + AT_HEADER_SIZE) == CORE_HEADER_SIZE;
+    return ReadU32(pImage + DIB_AT_HEADER_SIZE) == DIB_CORE_HEADER_SIZE;
 }
 
 // Width and height as drawing reads them; a negative (top-down) height
@@ -73,35 +54,36 @@ void ReadDrawSize(const BYTE* pImage, LONGLONG* pWidth, LONGLONG* pHeight)
 {
     if (IsCoreHeader(pImage))
     {
-        *pWidth = ReadU16(pImage + AT_WIDTH);
-        *pHeight = ReadU16(pImage + AT_CORE_HEIGHT);
+        *pWidth = ReadU16(pImage + DIB_AT_CORE_WIDTH);
+        *pHeight = ReadU16(pImage + DIB_AT_CORE_HEIGHT);
         return;
     }
-    const LONGLONG llHeight = ReadI32(pImage + AT_HEIGHT);
-    *pWidth = ReadI32(pImage + AT_WIDTH);
+    const LONGLONG llHeight = ReadI32(pImage + DIB_AT_HEIGHT);
+    *pWidth = ReadI32(pImage + DIB_AT_WIDTH);
     *pHeight = llHeight < 0 ? -llHeight : llHeight;
 }
 
-// The header, colour table and bit masks that drawing reads from offset 14;
+// The header, colour table and bit masks that drawing reads after the file
+// header;
 // 0 for an encoding other than plain rows, which no picture of a package has.
 ULONGLONG InfoSize(const BYTE* pImage, ULONGLONG ullHeader, WORD* pBitCount)
 {
-    if (ullHeader == CORE_HEADER_SIZE)
+    if (ullHeader == DIB_CORE_HEADER_SIZE)
     {
-        const WORD wBits = ReadU16(pImage + AT_CORE_BIT_COUNT);
+        const WORD wBits = ReadU16(pImage + DIB_AT_CORE_BIT_COUNT);
         *pBitCount = wBits;
-        return CORE_HEADER_SIZE + (wBits <= 8 ? sizeof(RGBTRIPLE) << wBits : 0);
+        return DIB_CORE_HEADER_SIZE + (wBits <= 8 ? sizeof(RGBTRIPLE) << wBits : 0);
     }
-    const WORD wBits = ReadU16(pImage + AT_BIT_COUNT);
-    const DWORD dwCompression = ReadU32(pImage + AT_COMPRESSION);
-    const DWORD dwClrUsed = ReadU32(pImage + AT_CLR_USED);
+    const WORD wBits = ReadU16(pImage + DIB_AT_BIT_COUNT);
+    const DWORD dwCompression = ReadU32(pImage + DIB_AT_COMPRESSION);
+    const DWORD dwClrUsed = ReadU32(pImage + DIB_AT_CLR_USED);
     *pBitCount = wBits;
     if (dwCompression != BI_RGB && dwCompression != BI_BITFIELDS)
         return 0;
     ULONGLONG ullColours = wBits <= 8 ? 1u << wBits : 0;
     if (dwClrUsed != 0)
         ullColours = dwClrUsed < MAX_PALETTE_COLOURS ? dwClrUsed : MAX_PALETTE_COLOURS;
-    ULONGLONG ullFixed = INFO_HEADER_SIZE + (dwCompression == BI_BITFIELDS ? BIT_MASKS_SIZE : 0);
+    ULONGLONG ullFixed = DIB_INFO_HEADER_SIZE + (dwCompression == BI_BITFIELDS ? BIT_MASKS_SIZE : 0);
     if (ullFixed < ullHeader)
         ullFixed = ullHeader;
     return ullFixed + sizeof(RGBQUAD) * ullColours;
@@ -115,19 +97,19 @@ ULONGLONG InfoSize(const BYTE* pImage, ULONGLONG ullHeader, WORD* pBitCount)
 // *pullUsed receives how many bytes from the start drawing reads.
 bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize, ULONGLONG* pullUsed)
 {
-    if (dwImageSize > MAX_IMAGE_SIZE || dwHeaderBytes < AT_HEADER_SIZE + sizeof(DWORD))
+    if (dwImageSize > MAX_IMAGE_SIZE || dwHeaderBytes < DIB_AT_HEADER_SIZE + sizeof(DWORD))
         return false;
-    const DWORD dwHeader = ReadU32(pImage + AT_HEADER_SIZE);
+    const DWORD dwHeader = ReadU32(pImage + DIB_AT_HEADER_SIZE);
     const ULONGLONG ullHeader =
-        dwHeader == CORE_HEADER_SIZE || dwHeader > INFO_HEADER_SIZE ? dwHeader : INFO_HEADER_SIZE;
-    const DWORD dwOffBits = ReadU32(pImage + AT_OFF_BITS);
-    if (FILE_HEADER_SIZE + ullHeader > dwHeaderBytes || FILE_HEADER_SIZE + ullHeader > dwOffBits ||
+        dwHeader == DIB_CORE_HEADER_SIZE || dwHeader > DIB_INFO_HEADER_SIZE ? dwHeader : DIB_INFO_HEADER_SIZE;
+    const DWORD dwOffBits = ReadU32(pImage + DIB_AT_OFF_BITS);
+    if (DIB_FILE_HEADER_SIZE + ullHeader > dwHeaderBytes || DIB_FILE_HEADER_SIZE + ullHeader > dwOffBits ||
         dwOffBits > dwImageSize)
         return false;
 
     WORD wBits = 0;
     const ULONGLONG ullInfo = InfoSize(pImage, ullHeader, &wBits);
-    if (ullInfo == 0 || FILE_HEADER_SIZE + ullInfo > dwOffBits)
+    if (ullInfo == 0 || DIB_FILE_HEADER_SIZE + ullInfo > dwOffBits)
         return false;
 
     LONGLONG llWidth, llHeight;
@@ -139,7 +121,7 @@ bool HeaderFits(const BYTE* pImage, DWORD dwHeaderBytes, DWORD dwImageSize, ULON
     if (ullStride != 0 && ULONGLONG(llHeight) > ullRoom / ullStride)
         return false;
     const ULONGLONG ullRowsEnd = dwOffBits + ullStride * ULONGLONG(llHeight);
-    *pullUsed = ullRowsEnd > FILE_HEADER_SIZE + ullInfo ? ullRowsEnd : FILE_HEADER_SIZE + ullInfo;
+    *pullUsed = ullRowsEnd > DIB_FILE_HEADER_SIZE + ullInfo ? ullRowsEnd : DIB_FILE_HEADER_SIZE + ullInfo;
     return true;
 }
 
@@ -152,9 +134,9 @@ bool CompressedHeaderFits(const BYTE* pSource, DWORD dwSourceSize, DWORD* pdwOff
 {
     if (dwSourceSize < DECODER_FIELDS_END)
         return false;
-    *pdwOffBits = ReadU32(pSource + AT_OFF_BITS);
+    *pdwOffBits = ReadU32(pSource + DIB_AT_OFF_BITS);
     return *pdwOffBits < dwSourceSize &&
-           HeaderFits(pSource, *pdwOffBits, ReadU32(pSource + AT_FILE_SIZE), pullUsed) &&
+           HeaderFits(pSource, *pdwOffBits, ReadU32(pSource + DIB_AT_FILE_SIZE), pullUsed) &&
            *pullUsed <= MAX_PICTURE_BYTES;
 }
 
@@ -214,12 +196,12 @@ bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
         return false;
     // Decoded bytes may fill what bfSize leaves after the headers, up to the
     // ceiling.
-    const DWORD dwFileSize = ReadU32(pSource + AT_FILE_SIZE);
+    const DWORD dwFileSize = ReadU32(pSource + DIB_AT_FILE_SIZE);
     const DWORD dwLimit = dwFileSize < MAX_PICTURE_BYTES ? dwFileSize : MAX_PICTURE_BYTES;
     const BYTE* pStream = pSource + dwOffBits;
     const DWORD dwStream = dwSourceSize - dwOffBits;
-    const LONG nWidth = ReadI32(pSource + AT_WIDTH);
-    const WORD wBits = ReadU16(pSource + AT_BIT_COUNT);
+    const LONG nWidth = ReadI32(pSource + DIB_AT_WIDTH);
+    const WORD wBits = ReadU16(pSource + DIB_AT_BIT_COUNT);
 
     // The rows go straight into the image, which is as large as drawing
     // reads; only a stream that decodes longer than that (rare: the rows the
@@ -256,7 +238,7 @@ bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
     // never old heap contents.
     ZeroMem(p + dwOffBits + dwRows, dwSize - dwOffBits - dwRows);
     // The held image says how large it is.
-    memcpy(p + AT_FILE_SIZE, &dwSize, sizeof dwSize);
+    memcpy(p + DIB_AT_FILE_SIZE, &dwSize, sizeof dwSize);
 
     pImage = p;
     dwDataSize = dwSize;
@@ -271,7 +253,7 @@ bool CDibImage::GetInfo(BITMAPINFO** ppInfo)
         *ppInfo = nullptr;
         return false;
     }
-    *ppInfo = reinterpret_cast<BITMAPINFO*>(pImage + FILE_HEADER_SIZE);
+    *ppInfo = reinterpret_cast<BITMAPINFO*>(pImage + DIB_FILE_HEADER_SIZE);
     return true;
 }
 
@@ -291,9 +273,9 @@ bool CDibImage::Draw(HDC hDC, int x, int y, DWORD dwWidth, DWORD dwHeight, int x
         if (uLines == 0)
             uLines = static_cast<UINT>(llHeight);
     }
-    const BITMAPINFO* pInfo = reinterpret_cast<const BITMAPINFO*>(pImage + FILE_HEADER_SIZE);
+    const BITMAPINFO* pInfo = reinterpret_cast<const BITMAPINFO*>(pImage + DIB_FILE_HEADER_SIZE);
     return SetDIBitsToDevice(hDC, x, y, dwWidth, dwHeight, xSrc, ySrc, uStartScan, uLines,
-                             pImage + ReadU32(pImage + AT_OFF_BITS), pInfo, DIB_RGB_COLORS) != 0;
+                             pImage + ReadU32(pImage + DIB_AT_OFF_BITS), pInfo, DIB_RGB_COLORS) != 0;
 }
 
 bool CDibImage::Release()

@@ -5,6 +5,7 @@
 
 #include "character/CharacterSkin.h"
 #include "picture/DibImage.h"
+#include "picture/DibLayout.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
 
@@ -105,7 +106,7 @@ void Describe(const CCharacterSkin& skin, PICSLOT* pSlot, const std::string& str
     if (strip.Load(nullptr, blob.strData.GetStr(), blob.dwDataLen, true))
     {
         DibToRgba(strip.pImage, strip.dwDataSize, whole);
-        v.nBits = ReadAt<WORD>(strip.pImage, 28);
+        v.nBits = DibRead<WORD>(strip.pImage, DIB_AT_BIT_COUNT);
         strip.Release();
     }
     v.nStripWidth = whole.nWidth;
@@ -247,29 +248,29 @@ void ReadInto(const std::string& strPath, CHARACTERVIEW& view, CPlayerCharacter&
 
 bool DibToRgba(const unsigned char* p, unsigned long dwSize, RGBAIMAGE& out)
 {
-    if (!p || dwSize < 26)
+    if (!p || dwSize < DIB_AT_CORE_BIT_COUNT + sizeof(WORD))
         return false;
-    const DWORD dwOffBits = ReadAt<DWORD>(p, 10);
-    const DWORD dwHeader = ReadAt<DWORD>(p, 14);
+    const DWORD dwOffBits = DibRead<DWORD>(p, DIB_AT_OFF_BITS);
+    const DWORD dwHeader = DibRead<DWORD>(p, DIB_AT_HEADER_SIZE);
     long nWidth, nHeight;
     WORD wBits;
     DWORD dwColours = 0;
     std::size_t entry = 4;
-    if (dwHeader == 12)
+    if (dwHeader == DIB_CORE_HEADER_SIZE)
     {
-        nWidth = ReadAt<WORD>(p, 18);
-        nHeight = ReadAt<WORD>(p, 20);
-        wBits = ReadAt<WORD>(p, 24);
+        nWidth = DibRead<WORD>(p, DIB_AT_CORE_WIDTH);
+        nHeight = DibRead<WORD>(p, DIB_AT_CORE_HEIGHT);
+        wBits = DibRead<WORD>(p, DIB_AT_CORE_BIT_COUNT);
         entry = 3;
     }
     else
     {
-        if (dwSize < 54)
+        if (dwSize < DIB_INFO_HEADER_END)
             return false;
-        nWidth = ReadAt<LONG>(p, 18);
-        nHeight = ReadAt<LONG>(p, 22);
-        wBits = ReadAt<WORD>(p, 28);
-        dwColours = ReadAt<DWORD>(p, 46);
+        nWidth = DibRead<LONG>(p, DIB_AT_WIDTH);
+        nHeight = DibRead<LONG>(p, DIB_AT_HEIGHT);
+        wBits = DibRead<WORD>(p, DIB_AT_BIT_COUNT);
+        dwColours = DibRead<DWORD>(p, DIB_AT_CLR_USED);
     }
     const bool bTopDown = nHeight < 0;
     if (bTopDown)
@@ -278,7 +279,7 @@ bool DibToRgba(const unsigned char* p, unsigned long dwSize, RGBAIMAGE& out)
         return false;
     if (wBits <= 8 && dwColours == 0)
         dwColours = 1u << wBits;
-    const std::size_t palette = 14 + std::size_t(dwHeader);
+    const std::size_t palette = DIB_FILE_HEADER_SIZE + std::size_t(dwHeader);
     const std::size_t stride = ((std::size_t(nWidth) * wBits + 31) / 32) * 4;
     if (dwOffBits > dwSize || stride * std::size_t(nHeight) > dwSize - dwOffBits)
         return false;
