@@ -4,6 +4,7 @@
 #include "Guard.h"
 
 #include "character/CharacterSkin.h"
+#include "character/DesktopConfig.h"
 #include "character/MainConfig.h"
 #include "character/MenuConfig.h"
 #include "menu/MenuLook.h"
@@ -336,6 +337,11 @@ void CSkinCheck::CheckDesktopKeys(const std::string& strText, bool bParsed, CRep
 
     std::string v, strWhy;
     int nLine = 0, nFloorLine = 0;
+    // What the checks below said of each key, to hold against the player's
+    // own reading at the end.
+    std::size_t said[4] = {0, 0, 0, 0};
+    int lines[4] = {0, 0, 0, 0};
+    std::size_t dwBefore = report.Errors();
     bool bFloor = false;
     if (value("Floor=", v, nFloorLine))
     {
@@ -346,6 +352,9 @@ void CSkinCheck::CheckDesktopKeys(const std::string& strText, bool bParsed, CRep
                               "on the desktop and falls when let go) and \"0\" (it stays where "
                               "it is put) exist");
     }
+    said[0] = report.Errors() - dwBefore;
+    lines[0] = nFloorLine;
+    dwBefore = report.Errors();
     if (value("PicFall=", v, nLine))
     {
         if (bParsed && !NamesListPicture(v, strWhy))
@@ -356,6 +365,9 @@ void CSkinCheck::CheckDesktopKeys(const std::string& strText, bool bParsed, CRep
                            "\"PicFall=\" without Floor=\"1\": the character never falls, so "
                            "the picture is never shown");
     }
+    said[1] = report.Errors() - dwBefore;
+    lines[1] = nLine;
+    dwBefore = report.Errors();
     if (value("Gravity=", v, nLine))
     {
         const std::size_t comma = v.find(',');
@@ -365,6 +377,9 @@ void CSkinCheck::CheckDesktopKeys(const std::string& strText, bool bParsed, CRep
                          "0, the acceleration in pixels per second squared and the top speed in "
                          "pixels per second, as in \"2000,1500\"");
     }
+    said[2] = report.Errors() - dwBefore;
+    lines[2] = nLine;
+    dwBefore = report.Errors();
     if (value("Chase=", v, nLine))
     {
         const std::size_t comma = v.find(',');
@@ -377,6 +392,24 @@ void CSkinCheck::CheckDesktopKeys(const std::string& strText, bool bParsed, CRep
             wrong(nLine, "\"Chase=\" is \"" + v + "\": after the picture's name and a comma "
                          "comes the radius in pixels, a whole number above 0, as in \"" +
                          strName + ",150\"");
+    }
+    said[3] = report.Errors() - dwBefore;
+    lines[3] = nLine;
+    dwBefore = report.Errors();
+    // The player's own reading decides: a key it leaves off that the checks
+    // above let pass is named too, so the tool never passes what the player
+    // would not use.
+    if (!bParsed)
+        return;
+    DESKTOPCONFIG desk;
+    ParseDesktopConfig(text, pSkin->pPics, pSkin->dwPicCount, desk);
+    static const char* const KEYS[] = {"Floor=", "PicFall=", "Gravity=", "Chase="};
+    for (int k = 0; k < 4; ++k)
+    {
+        if (desk.faults[k] != DESK_FAULT_NONE && said[k] == 0)
+            wrong(lines[k] ? lines[k] : LineOf(strText, desk.dwFaultAt[k]),
+                  std::string("the player does not take the value of \"") + KEYS[k] +
+                      "\" and leaves its behaviour off");
     }
 }
 
