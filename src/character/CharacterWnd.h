@@ -1,11 +1,13 @@
-// The character window: the program's one window and the owner of nearly all
-// run-time state — the skin package read from the executable, the pictures
-// with their frames and shapes, the animation, drag and notification-area
-// state, and the skinned menu.
+// The character window: the program's one window. It owns the character
+// (`skin`, CharacterSkin.h: the package read from the executable, the
+// pictures with their frames and shapes, the menu tree) and everything that
+// shows it: the animation, drag and notification-area state, the monitors,
+// the desktop behaviours and the skinned menu.
 //
 // It is created topmost, borderless and without a task-bar button; its shape
 // is the current frame's region, and two 10 ms timers step the frames (1) and
-// move the window (2). A failed creation ends the process silently.
+// move the window (2), each running only while its ticks can change
+// something. A failed creation ends the process silently.
 #pragma once
 
 #include "MonitorTable.h"
