@@ -3,12 +3,10 @@
 // 10 ms, timed over ticks of its movement timer with and without
 // Floor="1" (the ground read from the window list every 100 ms of ticks).
 // Each figure is the time per tick, taken several times: min, median, max.
-#include "character/CharacterWnd.h"
+#include "BenchWindow.h"
 
 #include "DibSource.h"
 #include "OutlineBuilder.h"
-#include "PackageWriter.h"
-#include "menu/MenuLook.h"
 
 #include <algorithm>
 #include <stdio.h>
@@ -23,28 +21,6 @@ const int WINDOWS = 200;
 const int TICKS = 1000;
 const int RUNS = 7;
 
-class BenchWnd : public CCharacterWnd
-{
-public:
-    bool Open(const char* pPath)
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ZuvelFloorBench";
-        RegisterClassA(&wc);
-        SetInstance(wc.hInstance, nullptr);
-        hWnd = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, wc.lpszClassName, "bench",
-                               WS_POPUP | WS_VISIBLE, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance,
-                               nullptr);
-        nScreenW = GetSystemMetrics(SM_CXSCREEN);
-        nScreenH = GetSystemMetrics(SM_CYSCREEN);
-        ReadMonitors();
-        skin.pMenuLook = new MENULOOK;
-        return hWnd && ReadSkinPackageFrom(pPath) && LoadConfig();
-    }
-};
-
 skinkit::SKINENTRY Entry()
 {
     skinkit::DIBSOURCE dib = skinkit::CreateDibSource(FRAME, FRAME, 24);
@@ -56,34 +32,13 @@ skinkit::SKINENTRY Entry()
     return entry;
 }
 
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b)
-{
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(b.QuadPart - a.QuadPart) / double(f.QuadPart);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
 std::string WriteCharacter(const std::string& strKeys, LONG y)
 {
     skinkit::SKINPACKAGE pkg;
     pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicNum=\"1\"\nPic=\"walk,mask,,100," +
                       std::to_string(y) + ",64,64,0,0,,10,2,0,0\"\n" + strKeys;
     pkg.entries.push_back(Entry());
-    char szPath[MAX_PATH];
-    GetTempPathA(MAX_PATH, szPath);
-    const std::string strPath = std::string(szPath) + "zuvel-floor-bench.exe";
-    const skinkit::Bytes file = skinkit::AppendPackage(skinkit::Bytes(4096, 'M'), pkg);
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD dw = 0;
-    WriteFile(h, file.data(), static_cast<DWORD>(file.size()), &dw, nullptr);
-    CloseHandle(h);
+    const std::string strPath = WriteBenchCharacter(pkg, "zuvel-floor-bench.exe");
     return strPath;
 }
 
@@ -91,8 +46,8 @@ std::string WriteCharacter(const std::string& strKeys, LONG y)
 std::vector<double> TimeWalk(const std::string& strKeys, LONG y)
 {
     const std::string strPath = WriteCharacter(strKeys, y);
-    BenchWnd* pWnd = new BenchWnd;
-    if (!pWnd->Open(strPath.c_str()))
+    CBenchWnd* pWnd = new CBenchWnd;
+    if (!pWnd->Open(strPath.c_str(), "ZuvelFloorBench", WS_EX_TOPMOST))
     {
         printf("floor_bench: the character did not load\n");
         ExitProcess(1);

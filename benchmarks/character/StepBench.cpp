@@ -2,14 +2,12 @@
 // step (region copied back, next region handed over, repaint requested) and a
 // movement step (one-pixel moves of the window), on a loaded 64x64 character
 // with an outlined shape.
-#include "character/CharacterWnd.h"
+#include "BenchWindow.h"
 #include "character/MoveStep.h"
 #include "skin/PicConfig.h"
 
 #include "DibSource.h"
 #include "OutlineBuilder.h"
-#include "PackageWriter.h"
-#include "menu/MenuLook.h"
 
 #include <stdio.h>
 #include <string>
@@ -19,27 +17,6 @@ namespace
 
 const int FRAME = 64;
 const int FRAMES = 8;
-
-class BenchWnd : public CCharacterWnd
-{
-public:
-    bool Open(const char* pPath)
-    {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ZuvelStepBench";
-        RegisterClassA(&wc);
-        SetInstance(wc.hInstance, nullptr);
-        hWnd = CreateWindowExA(WS_EX_TOOLWINDOW, wc.lpszClassName, "bench", WS_POPUP | WS_VISIBLE,
-                               0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
-        nScreenW = GetSystemMetrics(SM_CXSCREEN);
-        nScreenH = GetSystemMetrics(SM_CYSCREEN);
-        ReadMonitors();
-        skin.pMenuLook = new MENULOOK;
-        return hWnd && ReadSkinPackageFrom(pPath) && LoadConfig();
-    }
-};
 
 skinkit::SKINENTRY Entry()
 {
@@ -66,20 +43,6 @@ void ReadTwoMonitors(MONITORTABLE& table)
     table.Add(RECT{1024, 0, 1824, 600}, RECT{1024, 0, 1824, 600});
 }
 
-double Seconds(LARGE_INTEGER a, LARGE_INTEGER b)
-{
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return double(b.QuadPart - a.QuadPart) / double(f.QuadPart);
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
 // Times STEPS ticks of one timer on a freshly loaded character.
 double TimeSteps(const std::string& strEntry, UINT_PTR uTimer, int nSteps)
 {
@@ -87,17 +50,10 @@ double TimeSteps(const std::string& strEntry, UINT_PTR uTimer, int nSteps)
     pkg.strMainConf =
         "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicNum=\"1\"\nPic=\"" + strEntry + "\"\n";
     pkg.entries.push_back(Entry());
-    char szPath[MAX_PATH];
-    GetTempPathA(MAX_PATH, szPath);
-    const std::string strPath = std::string(szPath) + "zuvel-step-bench.exe";
-    const skinkit::Bytes file = skinkit::AppendPackage(skinkit::Bytes(4096, 'M'), pkg);
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD dw = 0;
-    WriteFile(h, file.data(), static_cast<DWORD>(file.size()), &dw, nullptr);
-    CloseHandle(h);
+    const std::string strPath = WriteBenchCharacter(pkg, "zuvel-step-bench.exe");
 
-    BenchWnd* pWnd = new BenchWnd;
-    if (!pWnd->Open(strPath.c_str()))
+    CBenchWnd* pWnd = new CBenchWnd;
+    if (!pWnd->Open(strPath.c_str(), "ZuvelStepBench", 0))
     {
         printf("step_bench: the character did not load\n");
         ExitProcess(1);

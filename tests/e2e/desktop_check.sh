@@ -14,6 +14,8 @@ set -u
 runner=$1 player=$2 probe=$3 skintool=$4 out=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
+probe_timeout=30
+. "$here/screen_helpers.sh"
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
@@ -28,9 +30,6 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-probe() { "$runner" --timeout 30 "$probe" "$@" | tr -d '\r'; }
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
-window_rect() { probe info | awk '/^rect /{print $2, $3, $4, $5}'; }
 start() {
     "$skintool" "$player" "$1" "$out/$1.exe" || fail "could not pack the $1 skin"
     "$runner" --timeout 60 "$out/$1.exe" &

@@ -11,6 +11,7 @@ set -u
 runner=$1 logged=$2 probe=$3 skintool=$4 out=$5 logdir=$6
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
+. "$here/screen_helpers.sh"
 pid=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
@@ -27,7 +28,6 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
 boxes() { xdotool search --name '^information$' 2>/dev/null; }
 # Ends the character as the end of the user's session does (WM_ENDSESSION
 # with TRUE), and waits.

@@ -16,6 +16,7 @@ set -u
 runner=$1 player=$2 probe=$3 skintool=$4 out=$5 prefix=$6
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
+. "$here/screen_helpers.sh"
 nested_pid=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
@@ -38,13 +39,6 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
-probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
-screen_pixel() {
-    import -window root "$out/now.png"
-    pixel "$out/now.png" "$1" "$2"
-}
-window_rect() { probe info | awk '/^rect /{print $2, $3, $4, $5}'; }
 frame_colour() { case "$1" in ff0000 | 00ff00 | 0000ff) return 0 ;; esac; return 1; }
 start() {
     "$skintool" "$player" "$1" "$out/$1.exe" || fail "could not pack the $1 skin"

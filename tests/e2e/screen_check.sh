@@ -12,6 +12,7 @@ set -u
 runner=$1 player=$2 probe=$3 skintool=$4 out=$5 logged=$6 logdir=$7
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
+. "$here/screen_helpers.sh"
 trap 'stop_xvfb' EXIT
 [ -n "${DISPLAY:-}" ] || start_xvfb || exit 3
 [ -x "$skintool" ] || { echo "FAIL: $skintool is missing (make host builds it)"; exit 1; }
@@ -23,16 +24,6 @@ fail() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     exit 1
 }
-probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
-# RRGGBB of one pixel of a screenshot.
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
-# RRGGBB of one pixel of the screen now.
-screen_pixel() {
-    import -window root "$out/now.png"
-    pixel "$out/now.png" "$1" "$2"
-}
-# The player window's rectangle as "left top right bottom".
-window_rect() { probe info | awk '/^rect /{print $2, $3, $4, $5}'; }
 
 # --- A shaped main picture: outline, colours at the frame delay ----------------
 "$skintool" "$player" shaped "$out/shaped.exe" || fail "could not pack the skin"
@@ -41,12 +32,7 @@ desktop=$(pixel "$out/before.png" 102 145)
 "$runner" --timeout 60 "$out/shaped.exe" &
 pid=$!
 probe wait 15000 || fail "no player window appeared"
-# The window takes its size a moment before its shape; look until both are there.
-for _ in $(seq 1 50); do
-    info=$(probe info)
-    grep -q "^region_rects" <<<"$info" && break
-    sleep 0.1
-done
+info=$(shaped_info)
 echo "$info"
 grep -qx "rect 100 120 140 150" <<<"$info" || fail "window not at its configured place and size"
 grep -qx "region_rects 2" <<<"$info" || fail "window region is not the T outline"

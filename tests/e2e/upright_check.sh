@@ -11,6 +11,7 @@ set -u
 runner=$1 player=$2 probe=$3 skintool=$4 out=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
+. "$here/screen_helpers.sh"
 trap 'stop_xvfb' EXIT
 [ -n "${DISPLAY:-}" ] || start_xvfb || exit 3
 [ -x "$skintool" ] || { echo "FAIL: $skintool is missing (make host builds it)"; exit 1; }
@@ -22,9 +23,6 @@ fail() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     exit 1
 }
-probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
-# RRGGBB of one pixel of a screenshot.
-pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
 
 import -window root "$out/upright-before.png"
 desktop=$(pixel "$out/upright-before.png" 102 145)
@@ -34,11 +32,7 @@ for how in topdown topdown-tall bottomup-tall topdown4-tall; do
     "$runner" --timeout 60 "$out/upright-$how.exe" &
     pid=$!
     probe wait 15000 || fail "$how: no player window appeared"
-    for _ in $(seq 1 50); do
-        info=$(probe info)
-        grep -q "^region_rects" <<<"$info" && break
-        sleep 0.1
-    done
+    info=$(shaped_info)
     grep -qx "rect 100 120 136 150" <<<"$info" || fail "$how: window not at its place and size"
     grep -qx "region_rects 2" <<<"$info" || fail "$how: window region is not the T outline"
     grep -qx "region_rect 0 0 36 10" <<<"$info" || fail "$how: no bar across the top"

@@ -12,6 +12,7 @@ set -u
 tool=$1 runner=$2 probe=$3 skin=$4 out=$5 art=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
+. "$here/../e2e/screen_helpers.sh"
 trap 'stop_xvfb' EXIT
 [ -n "${DISPLAY:-}" ] || start_xvfb || exit 3
 mkdir -p "$out"
@@ -22,7 +23,6 @@ fail() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     exit 1
 }
-probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
 
 if [ -x "$art" ]; then
     rm -rf "$out/art" && mkdir -p "$out/art"
@@ -60,11 +60,7 @@ read -r _ _ _ _ wb < <(probe monitors | awk '/^monitor /{print $6, $7, $8, $9, $
 "$runner" --timeout 60 "$out/zuvel-demo.exe" &
 pid=$!
 probe wait 15000 || fail "no demo window appeared"
-for _ in $(seq 1 50); do
-    info=$(probe info)
-    grep -q "^region_rects" <<<"$info" && break
-    sleep 0.1
-done
+info=$(shaped_info)
 echo "$info" | head -3
 grep -qxE "rect 472 [0-9]+ 552 [0-9]+" <<<"$info" || fail "the demo is not 80 wide at x 472"
 grep -q "^region_rects [1-9]" <<<"$info" || fail "the demo window has no outline"

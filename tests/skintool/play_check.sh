@@ -10,6 +10,7 @@ set -u
 tool=$1 runner=$2 probe=$3 skin=$4 out=$5
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../../scripts/xvfb.sh"
+. "$here/../e2e/screen_helpers.sh"
 pid=
 cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
@@ -24,7 +25,6 @@ fail() {
     [ -f "$out/play.log" ] && sed 's/^/  play: /' "$out/play.log"
     exit 1
 }
-probe() { "$runner" --timeout 20 "$probe" "$@" | tr -d '\r'; }
 # The colour at the main picture's middle, as r g b.
 middle() {
     import -window root "$out/screen.png"

@@ -1,0 +1,26 @@
+// What the character benchmarks share: a character window on a plain window
+// of its own, loaded from a package written to the temp folder, and the
+// clock and message pump the timings use.
+#pragma once
+
+#include "character/CharacterWnd.h"
+
+#include "PackageWriter.h"
+
+#include <string>
+
+class CBenchWnd : public CCharacterWnd
+{
+public:
+    // A visible popup of class pClass with the extra style dwExStyle, its
+    // monitors read, then the character loaded from pPath.
+    bool Open(const char* pPath, const char* pClass, DWORD dwExStyle);
+};
+
+// Writes a fake player with the package after it into the temp folder as
+// pName; returns the path.
+std::string WriteBenchCharacter(const skinkit::SKINPACKAGE& pkg, const char* pName);
+
+double Seconds(LARGE_INTEGER a, LARGE_INTEGER b);
+// Dispatches every message waiting, as the player's loop would.
+void Pump();

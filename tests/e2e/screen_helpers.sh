@@ -1,0 +1,26 @@
+# Sourced by the on-screen checks after they have set runner, probe (the
+# window_probe program) and out: looking at the screen and the player's
+# window the same way in every check. probe_timeout may be set first.
+
+# window_probe under the runner, its lines without carriage returns.
+probe() { "$runner" --timeout "${probe_timeout:-20}" "$probe" "$@" | tr -d '\r'; }
+# RRGGBB of one pixel of a screenshot.
+pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr 'A-F' 'a-f'; }
+# RRGGBB of one pixel of the screen now.
+screen_pixel() {
+    import -window root "$out/now.png"
+    pixel "$out/now.png" "$1" "$2"
+}
+# The player window's rectangle as "left top right bottom".
+window_rect() { probe info | awk '/^rect /{print $2, $3, $4, $5}'; }
+# window_probe's info on the player's window once it has its shape: the
+# window takes its size a moment before its region. After 5 s, what there is.
+shaped_info() {
+    local info
+    for _ in $(seq 1 50); do
+        info=$(probe info)
+        grep -q "^region_rects" <<<"$info" && break
+        sleep 0.1
+    done
+    printf '%s\n' "$info"
+}
