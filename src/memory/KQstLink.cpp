@@ -165,8 +165,9 @@ void KQstLink::DropGapIndex()
 
 LINKNODE* KQstLink::Link(void* pData, LINKNODE* pAfter)
 {
-    LINKNODE* pNode =
-        static_cast<LINKNODE*>(pRecords ? pRecords->Take() : malloc(sizeof(LINKNODE)));
+    // A pooled record came with its node beside it.
+    LINKNODE* pNode = pRecords ? CRecordPool::NodeOf(static_cast<MEMNODE*>(pData))
+                               : static_cast<LINKNODE*>(malloc(sizeof(LINKNODE)));
     if (!pNode)
     {
         AssertAt(ASSERT_LINK_NO_NODE);
@@ -231,7 +232,7 @@ void KQstLink::DestroyData(void* pData)
 void KQstLink::FreeRecord(void* p)
 {
     if (pRecords)
-        pRecords->Give(p);
+        pRecords->Give(static_cast<MEMNODE*>(p));
     else
         free(p);
 }
@@ -248,7 +249,9 @@ void KQstLink::Remove(LINKNODE* pNode)
         pIndex->Erase(pNode);
     DestroyData(pNode->pData);
     --dwNodeNum;
-    FreeRecord(pNode);
+    // A pooled node went back with its record.
+    if (!pRecords)
+        free(pNode);
 }
 
 void KQstLink::SetNodeSize(LINKNODE* pNode, DWORD dwSize)

@@ -54,8 +54,9 @@ public:
     // search takes no walk. False, with gaps found by walking as before, when
     // the index cannot be had.
     bool UseGapIndex(const void* pBase, DWORD dwSpan);
-    // For a list of MEMNODEs, before its first node: its nodes and records
-    // come from the pool and go back to it, not to the runtime's heap.
+    // For a list of MEMNODEs, before its first node: its records come from
+    // the pool, each with its node beside it, and go back to it, not to the
+    // runtime's heap.
     void UseRecordPool(CRecordPool* pPool) { pRecords = pPool; }
 
     // Both return the new node, or null (after the assertion) when no node

@@ -22,7 +22,7 @@ const DWORD COMMIT_STEP_MIN = 16384;
 
 MEMNODE* NewMemNode(CRecordPool& records, void* p, DWORD dwSize, DWORD dwTag)
 {
-    MEMNODE* pMem = static_cast<MEMNODE*>(records.Take());
+    MEMNODE* pMem = records.Take();
     if (pMem)
         *pMem = MEMNODE{p, dwSize, dwTag};
     return pMem;
@@ -89,22 +89,24 @@ void* TakeFromCache(MEMBLOCK* pBlock, DWORD dwSize, DWORD dwTag)
     return nullptr;
 }
 
-// True when p was handed out from the free cache and is now back in it;
-// false when the block's list has to release it.
-bool ReturnReused(MEMBLOCK* pBlock, const void* p)
+// True when the node was handed out from the free cache and is now back in
+// it; false when the block's list has to release it. Slots are compared by
+// node, not by the address each node's record holds: a release then reads
+// no record it does not release.
+bool ReturnReused(MEMBLOCK* pBlock, const LINKNODE* pNode)
 {
-    if (pBlock->wReuseNodeNum == 0)
+    if (pBlock->wReuseNodeNum == 0 || !pNode)
         return false;
     for (int i = MEMBLOCK_CACHE_SLOTS - 1; i >= 0; --i)
     {
-        LINKNODE* pNode = pBlock->apReuseNode[i];
-        if (!pNode || NodeMem(pNode)->pMemNodeAddr != p)
+        LINKNODE* pReused = pBlock->apReuseNode[i];
+        if (pReused != pNode)
             continue;
         pBlock->apReuseNode[i] = nullptr;
         --pBlock->wReuseNodeNum;
         if (pBlock->wFreeNodeNum == CACHE_FULL)
             return false;
-        PutInSlot(pBlock->apFreeNode, pNode);
+        PutInSlot(pBlock->apFreeNode, pReused);
         ++pBlock->wFreeNodeNum;
         return true;
     }
@@ -331,18 +333,31 @@ bool CMemManager::FreeOwned(void* p)
     return pBlock != nullptr;
 }
 
+// The address starts at most one allocation of the block, so the node a
+// reuse slot would match by address is the one the list finds for it: found
+// once, it serves both the slots and the release.
 void CMemManager::ReleaseInBlock(MEMBLOCK* pBlock, void* p)
 {
-    if (!ReturnReused(pBlock, p))
-        FreeInBlock(pBlock, p);
+    LINKNODE* pNode = FindInBlock(pBlock, p);
+    if (!ReturnReused(pBlock, pNode))
+        ReleaseNode(pBlock, pNode);
 }
 
 void CMemManager::FreeInBlock(MEMBLOCK* pBlock, void* p)
 {
-    KQstLink* pList = pBlock->pNodeList;
-    const bool bUpperHalf =
-        static_cast<BYTE*>(p) >= static_cast<BYTE*>(pBlock->pBlockAddr) + pBlock->dwBlockSize / 2;
-    LINKNODE* pNode = bUpperHalf ? pList->FindBackward(p) : pList->FindForward(p);
+    ReleaseNode(pBlock, FindInBlock(pBlock, p));
+}
+
+LINKNODE* CMemManager::FindInBlock(const MEMBLOCK* pBlock, const void* p) const
+{
+    const KQstLink* pList = pBlock->pNodeList;
+    const bool bUpperHalf = static_cast<const BYTE*>(p) >=
+                            static_cast<const BYTE*>(pBlock->pBlockAddr) + pBlock->dwBlockSize / 2;
+    return bUpperHalf ? pList->FindBackward(p) : pList->FindForward(p);
+}
+
+void CMemManager::ReleaseNode(MEMBLOCK* pBlock, LINKNODE* pNode)
+{
     // An address that starts no allocation in use - never handed out, or
     // released already and waiting in the cache - has nothing to release; a
     // cached missing node would hand out memory that is not there.
@@ -357,7 +372,7 @@ void CMemManager::FreeInBlock(MEMBLOCK* pBlock, void* p)
         ++pBlock->wFreeNodeNum;
         return;
     }
-    pList->Remove(pNode);
+    pBlock->pNodeList->Remove(pNode);
     UpdateOpen(pBlock);
 }
 

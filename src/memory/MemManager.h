@@ -70,6 +70,11 @@ private:
     // The block that holds p; the caller holds the lock.
     MEMBLOCK* FindBlock(const void* p) const;
     void ReleaseInBlock(MEMBLOCK* pBlock, void* p);
+    // The node of the block's list whose allocation starts at p, or null.
+    LINKNODE* FindInBlock(const MEMBLOCK* pBlock, const void* p) const;
+    // Into the free cache, or out of the list when the cache is full; null,
+    // or a node already cached, is asserted.
+    void ReleaseNode(MEMBLOCK* pBlock, LINKNODE* pNode);
     // Open when not marked full, or when a walk would clear its mark.
     void UpdateOpen(const MEMBLOCK* pBlock);
 };

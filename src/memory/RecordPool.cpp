@@ -1,14 +1,13 @@
 #include "RecordPool.h"
 
-#include "MemRecords.h"
-
+#include <stddef.h>
 #include <stdlib.h>
 
 namespace
 {
 
 // A chunk of about 4 KB.
-const DWORD CHUNK_CELLS = 340;
+const DWORD CHUNK_CELLS = 170;
 
 } // namespace
 
@@ -17,9 +16,6 @@ struct CRecordPool::CHUNK
     CHUNK* pNext;
     CELL aCells[CHUNK_CELLS];
 };
-
-static_assert(sizeof(LINKNODE) <= 12 && sizeof(MEMNODE) <= 12,
-              "a record of either kind fits in one cell");
 
 bool CRecordPool::Grow()
 {
@@ -32,26 +28,32 @@ bool CRecordPool::Grow()
     // together.
     for (DWORD i = CHUNK_CELLS; i-- > 0;)
     {
-        pChunk->aCells[i].pNext = pFree;
+        pChunk->aCells[i].node.pNext = reinterpret_cast<LINKNODE*>(pFree);
         pFree = &pChunk->aCells[i];
     }
     return true;
 }
 
-void* CRecordPool::Take()
+MEMNODE* CRecordPool::Take()
 {
     if (!pFree && !Grow())
         return nullptr;
     CELL* pCell = pFree;
-    pFree = pCell->pNext;
-    return pCell;
+    pFree = reinterpret_cast<CELL*>(pCell->node.pNext);
+    return &pCell->mem;
 }
 
-void CRecordPool::Give(void* p)
+void CRecordPool::Give(MEMNODE* pMem)
 {
-    CELL* pCell = static_cast<CELL*>(p);
-    pCell->pNext = pFree;
+    CELL* pCell = reinterpret_cast<CELL*>(NodeOf(pMem));
+    pCell->node.pNext = reinterpret_cast<LINKNODE*>(pFree);
     pFree = pCell;
+}
+
+LINKNODE* CRecordPool::NodeOf(MEMNODE* pMem)
+{
+    static_assert(offsetof(CELL, node) == 0, "a cell starts with its node");
+    return reinterpret_cast<LINKNODE*>(reinterpret_cast<BYTE*>(pMem) - offsetof(CELL, mem));
 }
 
 void CRecordPool::Free()
