@@ -42,6 +42,7 @@ const int FRAME_W = 100;
 // freshly allocated buffers: every figure is taken many times.
 const int DEFAULT_REPEATS = 21;
 const double GOAL_TIMES_FLOOR = 15;
+const double WHOLE_GOAL_TIMES_FLOOR = 25;
 const double MB = 1e6;
 
 volatile unsigned g_uSink;
@@ -193,6 +194,8 @@ void MeasureCharacter(const bench::BENCHCHARACTER& c)
     PrintRatio("the whole load", whole, floor);
     std::printf("  goal: loading the pictures within %.0f x the floor: %s\n", GOAL_TIMES_FLOOR,
                 load.dMedian <= GOAL_TIMES_FLOOR * floor.dMedian ? "met" : "NOT MET");
+    std::printf("  goal: the whole load within %.0f x the floor: %s\n", WHOLE_GOAL_TIMES_FLOOR,
+                whole.dMedian <= WHOLE_GOAL_TIMES_FLOOR * floor.dMedian ? "met" : "NOT MET");
 }
 
 // Each frame shows an upright ellipse filled with runs of 1 to 12 pixels in

@@ -7,6 +7,7 @@
 #include "MainConfig.h"
 #include "MenuConfig.h"
 #include "MenuLook.h"
+#include "picture/DibLayout.h"
 #include "picture/RegionBuilder.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
@@ -22,6 +23,15 @@ namespace
 const char* const MENU_IN_PACKAGE = "Menu.conf";
 
 } // namespace
+
+// The memory of the last strip cut into frames, for the next one to decode
+// into: a character's strips are mostly of one size, and memory written
+// once is not handed out page by page by the system again.
+struct SPARESTRIP
+{
+    BYTE* pRoom;
+    DWORD dwRoom;
+};
 
 CCharacterSkin::CCharacterSkin()
     : dwPicCount(0), pPics(nullptr), pPicMain(nullptr), pPicDrag(nullptr), pMenuLook(nullptr),
@@ -52,6 +62,8 @@ void CCharacterSkin::TakePictures(MAINCONFIG& config)
 
 bool CCharacterSkin::LoadPictures()
 {
+    SPARESTRIP spare = {nullptr, 0};
+    bool bLoaded = true;
     DWORD dwEntry = 0;
     if (pPicMain)
     {
@@ -60,20 +72,23 @@ bool CCharacterSkin::LoadPictures()
             pConfig->nX = 0;
         if (pConfig->nY == -1)
             pConfig->nY = 0;
-        if (!LoadPictureFrames(pPicMain, dwEntry++))
-            return false;
+        bLoaded = LoadFrames(pPicMain, dwEntry++, &spare);
     }
-    if (pPicDrag && !LoadPictureFrames(pPicDrag, dwEntry++))
-        return false;
-    for (DWORD i = 0; i < dwPicCount; ++i)
-    {
-        if (!LoadPictureFrames(&pPics[i], dwEntry++))
-            return false;
-    }
-    return true;
+    if (bLoaded && pPicDrag)
+        bLoaded = LoadFrames(pPicDrag, dwEntry++, &spare);
+    for (DWORD i = 0; bLoaded && i < dwPicCount; ++i)
+        bLoaded = LoadFrames(&pPics[i], dwEntry++, &spare);
+    if (spare.pRoom)
+        Free(spare.pRoom);
+    return bLoaded;
 }
 
 bool CCharacterSkin::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
+{
+    return LoadFrames(pSlot, dwEntry, nullptr);
+}
+
+bool CCharacterSkin::LoadFrames(PICSLOT* pSlot, DWORD dwEntry, SPARESTRIP* pSpare)
 {
     PICCONFIG* pConfig = pSlot->pConfig;
     if (!pConfig->strName.HasData() || dwEntry >= package.dwPicBlobCount)
@@ -82,9 +97,28 @@ bool CCharacterSkin::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
     if (!FitsBeforeDecoding(blob, *pConfig))
         return false;
     pSlot->picStrip.Prepare(this);
-    if (!pSlot->picStrip.Load(pConfig->strName.GetStr(), blob.strData.GetStr(), blob.dwDataLen,
-                              true) ||
-        !TakePictureBytes(pSlot->picStrip.dwDataSize))
+    // Only a strip that is cut may take the spare: a strip that is drawn
+    // from stays, and would keep all of a larger room.
+    BYTE* pRoom = nullptr;
+    WORD wBitCount;
+    if (pSpare && DibReadIn(reinterpret_cast<const BYTE*>(blob.strData.GetStr()), blob.dwDataLen,
+                            DIB_AT_BIT_COUNT, &wBitCount) &&
+        FRAMELAYOUT::Splits(pConfig->dwWidth, wBitCount))
+        pRoom = pSpare->pRoom;
+    const BYTE* pOffered = pRoom;
+    const bool bLoaded = pRoom ? pSlot->picStrip.LoadInto(pConfig->strName.GetStr(),
+                                                          blob.strData.GetStr(), blob.dwDataLen,
+                                                          &pRoom, pSpare->dwRoom)
+                               : pSlot->picStrip.Load(pConfig->strName.GetStr(),
+                                                      blob.strData.GetStr(), blob.dwDataLen, true);
+    // The strip's own allocation: the spare's when it took it.
+    DWORD dwStripRoom = pSlot->picStrip.dwDataSize;
+    if (pOffered && !pRoom)
+    {
+        dwStripRoom = pSpare->dwRoom;
+        *pSpare = SPARESTRIP{nullptr, 0};
+    }
+    if (!bLoaded || !TakePictureBytes(pSlot->picStrip.dwDataSize))
         return false;
 
     FRAMELAYOUT layout;
@@ -114,6 +148,14 @@ bool CCharacterSkin::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)
         // Nothing draws from a strip that was cut: its rows would only take
         // memory while the character plays. Its bytes stay counted, so the
         // same characters fit the budget as when it was kept.
+        if (pSpare && (!pSpare->pRoom || pSpare->dwRoom < dwStripRoom))
+        {
+            // The larger room is kept for the strips to come.
+            if (pSpare->pRoom)
+                Free(pSpare->pRoom);
+            *pSpare = SPARESTRIP{pSlot->picStrip.pImage, dwStripRoom};
+            pSlot->picStrip.pImage = nullptr;
+        }
         pSlot->picStrip.Release();
     }
 

@@ -13,6 +13,7 @@
 
 struct MAINCONFIG;
 struct PICCONFIG;
+struct SPARESTRIP;
 struct MENULOOK;
 struct MENURES;
 
@@ -63,6 +64,10 @@ public:
     BYTE bHasCloseItem;
 
 private:
+    // As LoadPictureFrames; a strip that is cut into frames decodes into the
+    // spare's memory when that holds it, and its own memory becomes the
+    // spare once its frames are cut. Null: every strip takes fresh memory.
+    bool LoadFrames(PICSLOT* pSlot, DWORD dwEntry, SPARESTRIP* pSpare);
     // The bytes the loaded pictures hold, against MAX_CHARACTER_BYTES.
     bool TakePictureBytes(DWORD dwBytes);
     bool FitsBeforeDecoding(const SKINBLOB& blob, const PICCONFIG& config) const;

@@ -51,7 +51,7 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
     dwStripStride = static_cast<DWORD>(qwStride);
     dwFrameCount = static_cast<DWORD>(nStripWidth / nWidth);
 
-    bSplit = nWidth % 8 == 0 || (wBitCount != 1 && wBitCount != 4);
+    bSplit = Splits(nWidth, wBitCount);
     // Every frame takes a region handle, a split one also a picture with its
     // name and an image of its own; together they stay within one picture's
     // ceiling.
@@ -73,6 +73,11 @@ bool FRAMELAYOUT::Measure(const BYTE* pImage, DWORD dwImageSize, LONG nWidth, LO
     dwFrameStride = static_cast<DWORD>(qwFrameStride);
     dwFrameFileSize = static_cast<DWORD>(qwFileSize);
     return true;
+}
+
+bool FRAMELAYOUT::Splits(LONG nFrameWidth, WORD wBitCount)
+{
+    return nFrameWidth % 8 == 0 || (wBitCount != 1 && wBitCount != 4);
 }
 
 void FRAMELAYOUT::RewriteStripHeaders(BYTE* pImage) const

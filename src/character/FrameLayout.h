@@ -21,6 +21,9 @@ struct FRAMELAYOUT
     // Fills a buffer of dwFrameFileSize bytes with frame i: the top rows of
     // the strip, as many as the frame has.
     void CopyFrame(const BYTE* pImage, DWORD dwFrame, BYTE* pFrame) const;
+    // Whether frames of this width are cut from a strip of this bit count
+    // (bSplit), known before the strip is decoded.
+    static bool Splits(LONG nFrameWidth, WORD wBitCount);
 
     LONG nStripWidth;
     LONG nStripHeight; // rows, whichever way they are stored

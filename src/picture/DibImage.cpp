@@ -191,7 +191,23 @@ bool CDibImage::LeastCompressedSize(const void* pSource, DWORD dwSourceSize, DWO
     return true;
 }
 
-bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
+bool CDibImage::LoadInto(const char* pName, const void* pSource, DWORD dwSourceSize,
+                         BYTE** ppRoom, DWORD dwRoom)
+{
+    bOwnsObject = 0;
+    FatalGuard(pSource != nullptr && ppRoom != nullptr);
+    pImage = nullptr;
+    if (!LoadCompressed(static_cast<const BYTE*>(pSource), dwSourceSize, *ppRoom, dwRoom))
+        return false;
+    if (pImage == *ppRoom)
+        *ppRoom = nullptr;
+    if (pName)
+        strName.AppendStr(pName, 0);
+    return true;
+}
+
+bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize, BYTE* pRoom,
+                               DWORD dwRoom)
 {
     DWORD dwOffBits;
     ULONGLONG ullUsed;
@@ -211,7 +227,10 @@ bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
     // header announces are all a strip has) is measured and decoded again
     // into an image of its rows' size.
     DWORD dwSize = DWORD(ullUsed);
-    BYTE* p = static_cast<BYTE*>(Alloc(dwSize));
+    // A room is never freed here: until the image is made in it, it is the
+    // caller's.
+    const bool bInRoom = pRoom && dwRoom >= dwSize;
+    BYTE* p = bInRoom ? pRoom : static_cast<BYTE*>(Alloc(dwSize));
     if (!p)
         return false;
     DWORD dwRows;
@@ -219,7 +238,8 @@ bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
                                                  dwSize - dwOffBits, &dwRows);
     if (result == RUNLENGTH_TOO_LONG && dwSize < dwLimit)
     {
-        Free(p);
+        if (!bInRoom)
+            Free(p);
         p = nullptr;
         if (MeasureRunLength(pStream, dwStream, nWidth, wBits, dwLimit - dwOffBits, &dwRows) !=
             RUNLENGTH_DECODED)
@@ -233,7 +253,8 @@ bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize)
     }
     if (result != RUNLENGTH_DECODED)
     {
-        Free(p);
+        if (p != pRoom)
+            Free(p);
         return false;
     }
     CopyMem(p, pSource, dwOffBits);

@@ -37,6 +37,14 @@ public:
     // budget is refused before its rows are decoded. False when Load refuses
     // the headers whatever the rows hold.
     static bool LeastCompressedSize(const void* pSource, DWORD dwSourceSize, DWORD* pdwSize);
+    // A compressed Load that decodes into *ppRoom, an allocation of dwRoom
+    // bytes through CMem, when the image fits in it, instead of into fresh
+    // memory: memory already written is not handed out page by page again.
+    // Only when Load succeeds in it does the room become the image, whose
+    // allocation is then dwRoom bytes, and *ppRoom null; otherwise it stays
+    // the caller's.
+    bool LoadInto(const char* pName, const void* pSource, DWORD dwSourceSize, BYTE** ppRoom,
+                  DWORD dwRoom);
     // The info header inside the image; null and false without an image.
     bool GetInfo(BITMAPINFO** ppInfo) override;
     // A zero width, height or number of lines stands for the image's own.
@@ -61,5 +69,6 @@ public:
 
 private:
     bool LoadPlain(const BYTE* pSource, DWORD dwSourceSize);
-    bool LoadCompressed(const BYTE* pSource, DWORD dwSourceSize);
+    bool LoadCompressed(const BYTE* pSource, DWORD dwSourceSize, BYTE* pRoom = nullptr,
+                        DWORD dwRoom = 0);
 };
