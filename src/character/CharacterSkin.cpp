@@ -145,17 +145,17 @@ bool CCharacterSkin::LoadFrames(PICSLOT* pSlot, DWORD dwEntry, SPARESTRIP* pSpar
             pSlot->pFramePics[i].Prepare(nullptr);
             pSlot->pFramePics[i].Attach(pConfig->strName.GetStr(), pFrame, layout.dwFrameFileSize);
         }
-        // Nothing draws from a strip that was cut: its rows would only take
-        // memory while the character plays. Its bytes stay counted, so the
-        // same characters fit the budget as when it was kept.
+        // The larger room is kept for the strips to come.
         if (pSpare && (!pSpare->pRoom || pSpare->dwRoom < dwStripRoom))
         {
-            // The larger room is kept for the strips to come.
             if (pSpare->pRoom)
                 Free(pSpare->pRoom);
             *pSpare = SPARESTRIP{pSlot->picStrip.pImage, dwStripRoom};
             pSlot->picStrip.pImage = nullptr;
         }
+        // Nothing draws from a strip that was cut: its rows would only take
+        // memory while the character plays. Its bytes stay counted, so the
+        // same characters fit the budget as when it was kept.
         pSlot->picStrip.Release();
     }
 

@@ -154,12 +154,29 @@ CDibImage::~CDibImage() {}
 
 bool CDibImage::Load(const char* pName, const void* pSource, DWORD dwSourceSize, bool bCompressed)
 {
+    BYTE* pNoRoom = nullptr;
+    return LoadInRoom(pName, pSource, dwSourceSize, bCompressed, &pNoRoom, 0);
+}
+
+bool CDibImage::LoadInto(const char* pName, const void* pSource, DWORD dwSourceSize,
+                         BYTE** ppRoom, DWORD dwRoom)
+{
+    FatalGuard(ppRoom != nullptr);
+    return LoadInRoom(pName, pSource, dwSourceSize, true, ppRoom, dwRoom);
+}
+
+bool CDibImage::LoadInRoom(const char* pName, const void* pSource, DWORD dwSourceSize,
+                           bool bCompressed, BYTE** ppRoom, DWORD dwRoom)
+{
     bOwnsObject = 0;
     FatalGuard(pSource != nullptr);
     const BYTE* pBytes = static_cast<const BYTE*>(pSource);
     pImage = nullptr;
-    if (!(bCompressed ? LoadCompressed(pBytes, dwSourceSize) : LoadPlain(pBytes, dwSourceSize)))
+    if (!(bCompressed ? LoadCompressed(pBytes, dwSourceSize, *ppRoom, dwRoom)
+                      : LoadPlain(pBytes, dwSourceSize)))
         return false;
+    if (*ppRoom && pImage == *ppRoom)
+        *ppRoom = nullptr;
     if (pName)
         strName.AppendStr(pName, 0);
     return true;
@@ -188,21 +205,6 @@ bool CDibImage::LeastCompressedSize(const void* pSource, DWORD dwSourceSize, DWO
                               &ullUsed))
         return false;
     *pdwSize = DWORD(ullUsed);
-    return true;
-}
-
-bool CDibImage::LoadInto(const char* pName, const void* pSource, DWORD dwSourceSize,
-                         BYTE** ppRoom, DWORD dwRoom)
-{
-    bOwnsObject = 0;
-    FatalGuard(pSource != nullptr && ppRoom != nullptr);
-    pImage = nullptr;
-    if (!LoadCompressed(static_cast<const BYTE*>(pSource), dwSourceSize, *ppRoom, dwRoom))
-        return false;
-    if (pImage == *ppRoom)
-        *ppRoom = nullptr;
-    if (pName)
-        strName.AppendStr(pName, 0);
     return true;
 }
 

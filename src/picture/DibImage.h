@@ -69,6 +69,7 @@ public:
 
 private:
     bool LoadPlain(const BYTE* pSource, DWORD dwSourceSize);
-    bool LoadCompressed(const BYTE* pSource, DWORD dwSourceSize, BYTE* pRoom = nullptr,
-                        DWORD dwRoom = 0);
+    bool LoadInRoom(const char* pName, const void* pSource, DWORD dwSourceSize, bool bCompressed,
+                    BYTE** ppRoom, DWORD dwRoom);
+    bool LoadCompressed(const BYTE* pSource, DWORD dwSourceSize, BYTE* pRoom, DWORD dwRoom);
 };
