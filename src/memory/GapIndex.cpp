@@ -24,6 +24,11 @@ const MEMNODE* MemOf(const LINKNODE* pNode)
     return static_cast<const MEMNODE*>(pNode->pData);
 }
 
+UINT_PTR StartOf(const LINKNODE* pNode)
+{
+    return reinterpret_cast<UINT_PTR>(MemOf(pNode)->pMemNodeAddr);
+}
+
 UINT_PTR EndOf(const LINKNODE* pNode)
 {
     const MEMNODE* pMem = MemOf(pNode);
@@ -61,7 +66,7 @@ CGapIndex* CGapIndex::New(const void* pBase, DWORD dwSpan)
     // One leaf more for the end of the block, where the last node ends.
     const DWORD dwLeaves = (dwSpan >> dwShift) + 1;
     const DWORD dwGroups = GroupCount(dwLeaves);
-    const size_t cb = sizeof(CGapIndex) + dwLeaves * (sizeof(DWORD) + sizeof(LINKNODE*)) +
+    const size_t cb = sizeof(CGapIndex) + dwLeaves * (sizeof(DWORD) + 2 * sizeof(LINKNODE*)) +
                       dwGroups * sizeof(DWORD);
     CGapIndex* pIndex = static_cast<CGapIndex*>(calloc(1, cb));
     if (!pIndex)
@@ -70,7 +75,8 @@ CGapIndex* CGapIndex::New(const void* pBase, DWORD dwSpan)
     pIndex->dwShift = dwShift;
     pIndex->dwLeaves = dwLeaves;
     pIndex->apLeafTop = reinterpret_cast<LINKNODE**>(pIndex + 1);
-    pIndex->adwLeafGap = reinterpret_cast<DWORD*>(pIndex->apLeafTop + dwLeaves);
+    pIndex->apLeafFirst = pIndex->apLeafTop + dwLeaves;
+    pIndex->adwLeafGap = reinterpret_cast<DWORD*>(pIndex->apLeafFirst + dwLeaves);
     pIndex->adwGroupGap = pIndex->adwLeafGap + dwLeaves;
     return pIndex;
 }
@@ -82,14 +88,23 @@ void CGapIndex::Delete(CGapIndex* pIndex)
 
 // Nodes outside the block (a list not laid out as a block) count to the
 // nearest end, which keeps the leaves in address order.
-DWORD CGapIndex::LeafOf(const LINKNODE* pNode) const
+DWORD CGapIndex::LeafAt(UINT_PTR a) const
 {
-    const UINT_PTR a = EndOf(pNode);
     const UINT_PTR b = reinterpret_cast<UINT_PTR>(pBase);
     if (a < b)
         return 0;
     const UINT_PTR dwLeaf = (a - b) >> dwShift;
     return dwLeaf < dwLeaves ? static_cast<DWORD>(dwLeaf) : dwLeaves - 1;
+}
+
+DWORD CGapIndex::LeafOf(const LINKNODE* pNode) const
+{
+    return LeafAt(EndOf(pNode));
+}
+
+DWORD CGapIndex::StartLeafOf(const LINKNODE* pNode) const
+{
+    return LeafAt(StartOf(pNode));
 }
 
 void CGapIndex::Enter(LINKNODE* pNode)
@@ -159,6 +174,10 @@ void CGapIndex::Linked(LINKNODE* pNode)
 {
     Enter(pNode);
     LINKNODE* pPrev = pNode->pPrev;
+    // Behind a node that starts in the same leaf it is not the leaf's first.
+    const DWORD dwStartLeaf = StartLeafOf(pNode);
+    if (!apLeafFirst[dwStartLeaf] || !pPrev->pData || StartLeafOf(pPrev) != dwStartLeaf)
+        apLeafFirst[dwStartLeaf] = pNode;
     if (pPrev->pData)
     {
         // Before, the predecessor's gap reached the node's successor.
@@ -171,6 +190,12 @@ void CGapIndex::Linked(LINKNODE* pNode)
 void CGapIndex::Unlinking(LINKNODE* pNode)
 {
     Leave(pNode);
+    const DWORD dwStartLeaf = StartLeafOf(pNode);
+    if (apLeafFirst[dwStartLeaf] != pNode)
+        return;
+    LINKNODE* pNext = pNode->pNext;
+    apLeafFirst[dwStartLeaf] =
+        pNext->pData && StartLeafOf(pNext) == dwStartLeaf ? pNext : nullptr;
 }
 
 void CGapIndex::Unlinked(LINKNODE* pPrev, const LINKNODE* pGone)
@@ -215,6 +240,22 @@ LINKNODE* CGapIndex::Find(DWORD dwSize) const
                     return p;
             }
         }
+    }
+    return nullptr;
+}
+
+LINKNODE* CGapIndex::FindStart(const void* p) const
+{
+    const UINT_PTR a = reinterpret_cast<UINT_PTR>(p);
+    // Nodes after the leaf's first start in it or later; past the address
+    // none can start at it.
+    for (LINKNODE* pNode = apLeafFirst[LeafAt(a)]; pNode && pNode->pData; pNode = pNode->pNext)
+    {
+        const UINT_PTR dwStart = StartOf(pNode);
+        if (dwStart > a)
+            break;
+        if (dwStart == a && MemOf(pNode)->dwMemNodeSize != 0)
+            return pNode;
     }
     return nullptr;
 }

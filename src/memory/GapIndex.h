@@ -10,6 +10,11 @@
 // of one leaf. Nodes keep address order, so the first gap that fits in that
 // order is the one the walk over the whole list would have returned.
 //
+// Each leaf also knows the first node that starts in it, so the node that
+// starts at an address is found by walking the few nodes that start in its
+// leaf: the leaf is read where a release reads it anyway, and no table of
+// its own is kept for the lookup.
+//
 // The table is one allocation from the runtime's malloc, of a size fixed
 // when the block is made.
 #pragma once
@@ -39,9 +44,14 @@ public:
     // The lower node of the highest gap of at least dwSize bytes (not 0);
     // null when none.
     LINKNODE* Find(DWORD dwSize) const;
+    // The node of non-zero size that starts at p, as an exact lookup
+    // walking the list finds it; null when none.
+    LINKNODE* FindStart(const void* p) const;
 
 private:
     DWORD LeafOf(const LINKNODE* pNode) const;
+    DWORD LeafAt(UINT_PTR a) const;
+    DWORD StartLeafOf(const LINKNODE* pNode) const;
     void Enter(LINKNODE* pNode);
     void Leave(LINKNODE* pNode);
     // A gap of the leaf has grown to dwGap, or one of dwOldGap has shrunk
@@ -57,4 +67,5 @@ private:
     DWORD* adwLeafGap;  // the largest gap of each leaf's nodes
     DWORD* adwGroupGap; // the largest of each group's leaves
     LINKNODE** apLeafTop; // each leaf's highest node, or null
+    LINKNODE** apLeafFirst; // each leaf's first node by start, or null
 };

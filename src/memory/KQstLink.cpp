@@ -1,7 +1,6 @@
 #include "KQstLink.h"
 
 #include "GapIndex.h"
-#include "NodeIndex.h"
 #include "RecordPool.h"
 #include "report/AssertSite.h"
 #include "report/LogFile.h"
@@ -96,7 +95,6 @@ void KQstLink::Delete(KQstLink* pList)
         return;
     pList->RemoveAll();
     pList->FreeSentinels();
-    pList->DropIndex();
     pList->DropGapIndex();
     free(pList);
 }
@@ -106,7 +104,6 @@ bool KQstLink::Init()
     dwNodeNum = 0;
     dwMaxNodeNum = 0;
     SetPolicies(0, 0, 0, 0);
-    pIndex = nullptr;
     pGaps = nullptr;
     pRecords = nullptr;
     pLinkNodeBeg = static_cast<LINKNODE*>(calloc(1, sizeof(LINKNODE)));
@@ -124,25 +121,6 @@ void KQstLink::SetPolicies(DWORD dwFree, DWORD dwFind, DWORD dwGap, DWORD dwDump
     dwFindType = dwFind;
     dwGapType = dwGap;
     dwDumpType = dwDump;
-}
-
-bool KQstLink::UseIndex()
-{
-    if (pIndex)
-        return true;
-    pIndex = CNodeIndex::New();
-    for (LINKNODE* pNode = GetFirst(); pNode && pIndex; pNode = GetNext(pNode))
-    {
-        if (static_cast<const MEMNODE*>(pNode->pData)->dwMemNodeSize != 0 && !pIndex->Add(pNode))
-            DropIndex();
-    }
-    return pIndex != nullptr;
-}
-
-void KQstLink::DropIndex()
-{
-    CNodeIndex::Delete(pIndex);
-    pIndex = nullptr;
 }
 
 bool KQstLink::UseGapIndex(const void* pBase, DWORD dwSpan)
@@ -180,9 +158,6 @@ LINKNODE* KQstLink::Link(void* pData, LINKNODE* pAfter)
     pAfter->pNext = pNode;
     if (++dwNodeNum > dwMaxNodeNum)
         dwMaxNodeNum = dwNodeNum;
-    // Boundaries have no size: an exact lookup never finds them.
-    if (pIndex && static_cast<const MEMNODE*>(pData)->dwMemNodeSize != 0 && !pIndex->Add(pNode))
-        DropIndex();
     if (pGaps)
         pGaps->Linked(pNode);
     return pNode;
@@ -245,8 +220,6 @@ void KQstLink::Remove(LINKNODE* pNode)
     pNode->pNext->pPrev = pNode->pPrev;
     if (pGaps)
         pGaps->Unlinked(pNode->pPrev, pNode);
-    if (pIndex)
-        pIndex->Erase(pNode);
     DestroyData(pNode->pData);
     --dwNodeNum;
     // A pooled node went back with its record.
@@ -318,8 +291,8 @@ LINKNODE* KQstLink::FindForward(const void* p) const
         AssertAt(ASSERT_LINK_FIND_FORWARD);
         return nullptr;
     }
-    if (pIndex && dwFindType == LINK_FIND_EXACT)
-        return pIndex->Find(p);
+    if (pGaps && dwFindType == LINK_FIND_EXACT)
+        return pGaps->FindStart(p);
     for (LINKNODE* pNode = GetFirst(); pNode; pNode = GetNext(pNode))
     {
         if (Matches(pNode->pData, p))
@@ -335,8 +308,8 @@ LINKNODE* KQstLink::FindBackward(const void* p) const
         AssertAt(ASSERT_LINK_FIND_BACKWARD);
         return nullptr;
     }
-    if (pIndex && dwFindType == LINK_FIND_EXACT)
-        return pIndex->Find(p);
+    if (pGaps && dwFindType == LINK_FIND_EXACT)
+        return pGaps->FindStart(p);
     for (LINKNODE* pNode = GetLast(); pNode; pNode = GetPrev(pNode))
     {
         if (Matches(pNode->pData, p))

@@ -15,7 +15,6 @@
 #include <windows.h>
 
 class CGapIndex;
-class CNodeIndex;
 class CRecordPool;
 
 // How a removed node's record is destroyed.
@@ -45,14 +44,11 @@ public:
     // False when a sentinel cannot be made. Clears the counts and policies.
     bool Init();
     void SetPolicies(DWORD dwFree, DWORD dwFind, DWORD dwGap, DWORD dwDump);
-    // For a list of MEMNODEs found by LINK_FIND_EXACT: keeps its nodes in an
-    // index from then on, so that lookups take no walk. False, with the list
-    // searched by walking as before, when the index cannot be had.
-    bool UseIndex();
-    // For the list of a block of dwSpan bytes at pBase searched by
-    // LINK_GAP_SEARCH: keeps its gaps in an index from then on, so that a gap
-    // search takes no walk. False, with gaps found by walking as before, when
-    // the index cannot be had.
+    // For the address-ordered list of a block of dwSpan bytes at pBase
+    // searched by LINK_GAP_SEARCH: keeps its gaps in an index from then on,
+    // so that a gap search takes no walk, nor, under LINK_FIND_EXACT, a
+    // lookup of the node an address starts. False, with both found by
+    // walking as before, when the index cannot be had.
     bool UseGapIndex(const void* pBase, DWORD dwSpan);
     // For a list of MEMNODEs, before its first node: its records come from
     // the pool, each with its node beside it, and go back to it, not to the
@@ -97,12 +93,10 @@ public:
     DWORD dwFindType;
     DWORD dwGapType;
     DWORD dwDumpType;
-    CNodeIndex* pIndex; // null: lookups walk the list
-    CGapIndex* pGaps;   // null: gap searches walk the list
+    CGapIndex* pGaps; // null: gap searches and lookups walk the list
     CRecordPool* pRecords; // null: nodes and records come from malloc
 
 private:
-    void DropIndex();
     void DropGapIndex();
     void FreeRecord(void* p);
     LINKNODE* Link(void* pData, LINKNODE* pAfter);

@@ -222,10 +222,10 @@ MEMBLOCK* CMemManager::CreateBlock()
     {
         pList->SetPolicies(LINK_FREE_MEMNODE, LINK_FIND_EXACT, LINK_GAP_SEARCH, LINK_DUMP_NODES);
         pList->UseRecordPool(&records);
-        // Without its indexes the list is only slower to search.
-        pList->UseIndex();
         if (AddBoundary(records, pList, pMem) && AddBoundary(records, pList, pMem + dwBlockSize))
         {
+            // Without it the list is only slower to search: it finds gaps
+            // and the node an address starts.
             pList->UseGapIndex(pMem, dwBlockSize);
             pBlock->pBlockAddr = pMem;
             pBlock->dwBlockSize = dwBlockSize;

@@ -1,6 +1,6 @@
 // The records the memory managers' node lists are made of: a list's node,
 // one allocation, one pool block. The lists (KQstLink.h) and the indexes
-// beside them (NodeIndex.h, GapIndex.h, RecordPool.h) all read them, so they
+// beside them (GapIndex.h, RecordPool.h) all read them, so they
 // stand apart from every one of those.
 #pragma once
 

@@ -7,6 +7,8 @@
 #include "support/TestAlerts.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <stdlib.h>
 #include <string>
 
@@ -157,45 +159,66 @@ TEST_F(NodeList, GapSearchTakesTheHighestGapThatFits)
     EXPECT_TRUE(TestAlerts::Boxes().empty());
 }
 
-// An indexed list answers every exact lookup as walking it would, through
-// inserts and removals that make its index grow and close its probe runs.
-TEST_F(NodeList, AnIndexedListFindsWhatAWalkFinds)
+// A block's list answers every exact lookup through its gap index as
+// walking it would, through inserts and removals that empty leaves and move
+// each leaf's first node, with a boundary and an allocation at one address.
+TEST_F(NodeList, ABlockListFindsWhatAWalkFinds)
 {
+    const UINT_PTR BASE = 0x10000, SPAN = 12000;
     KQstLink* pWalked = KQstLink::New();
     ASSERT_NE(nullptr, pWalked);
     pWalked->SetPolicies(LINK_FREE_MEMNODE, LINK_FIND_EXACT, LINK_GAP_SEARCH, LINK_DUMP_NODES);
-    // A node before the index exists is indexed too; boundaries never match.
-    pList->PushBack(Mem(At(0x10000), 0));
-    pWalked->PushBack(Mem(At(0x10000), 0));
-    pList->PushBack(Mem(At(0x10000), 3));
-    pWalked->PushBack(Mem(At(0x10000), 3));
-    ASSERT_TRUE(pList->UseIndex());
+    // Nodes before the index exists are indexed too; boundaries never match.
+    std::map<UINT_PTR, std::pair<LINKNODE*, LINKNODE*>> nodes;
+    pList->PushBack(Mem(At(BASE), 0));
+    pWalked->PushBack(Mem(At(BASE), 0));
+    nodes[BASE] = {pList->PushBack(Mem(At(BASE), 3)), pWalked->PushBack(Mem(At(BASE), 3))};
+    ASSERT_TRUE(pList->UseGapIndex(At(BASE), SPAN));
 
-    std::vector<LINKNODE*> indexed, walked;
-    indexed.push_back(pList->GetLast());
-    walked.push_back(pWalked->GetLast());
     unsigned uSeed = 99;
     auto Next = [&] { return (uSeed = uSeed * 1103515245u + 12345u) >> 8; };
     for (int step = 0; step < 4000; ++step)
     {
-        if (!indexed.empty() && Next() % 3 == 0)
+        // A lookup in a leaf that a removal has just emptied, too.
+        const UINT_PTR aLook = BASE + Next() % SPAN;
+        ASSERT_EQ(pWalked->FindForward(At(aLook)) != nullptr,
+                  pList->FindForward(At(aLook)) != nullptr)
+            << "step " << step;
+        if (!nodes.empty() && Next() % 3 == 0)
         {
-            const size_t k = Next() % indexed.size();
-            pList->Remove(indexed[k]);
-            pWalked->Remove(walked[k]);
-            indexed.erase(indexed.begin() + long(k));
-            walked.erase(walked.begin() + long(k));
+            auto it = nodes.begin();
+            std::advance(it, long(Next() % nodes.size()));
+            const UINT_PTR aGone = it->first;
+            pList->Remove(it->second.first);
+            pWalked->Remove(it->second.second);
+            nodes.erase(it);
+            auto next = nodes.upper_bound(aGone);
+            if (next != nodes.end())
+            {
+                ASSERT_EQ(next->second.first, pList->FindForward(At(next->first)));
+            }
+            ASSERT_EQ(nullptr, pList->FindForward(At(aGone)));
             continue;
         }
-        // Addresses close together, as in one block; some used twice over time.
-        BYTE* p = At(0x10000 + (Next() % 3000) * 4);
-        if (pWalked->FindForward(p))
+        // One address in four bytes, at most 4 bytes long: nodes never
+        // overlap, and their addresses come again over time.
+        const UINT_PTR a = BASE + 4 + (Next() % 2990) * 4;
+        if (nodes.count(a))
             continue;
         const DWORD dwSize = 1 + Next() % 4;
-        indexed.push_back(pList->PushBack(Mem(p, dwSize)));
-        walked.push_back(pWalked->PushBack(Mem(p, dwSize)));
+        auto after = nodes.lower_bound(a);
+        LINKNODE* pAfter = pList->GetFirst();
+        LINKNODE* pWalkAfter = pWalked->GetFirst();
+        if (after != nodes.begin())
+        {
+            --after;
+            pAfter = after->second.first;
+            pWalkAfter = after->second.second;
+        }
+        nodes[a] = {pList->InsertAfter(Mem(At(a), dwSize), pAfter),
+                    pWalked->InsertAfter(Mem(At(a), dwSize), pWalkAfter)};
     }
-    for (UINT_PTR a = 0x10000 - 8; a < 0x10000 + 12008; ++a)
+    for (UINT_PTR a = BASE - 8; a < BASE + SPAN + 8; ++a)
     {
         const LINKNODE* pFound = pList->FindBackward(At(a));
         const LINKNODE* pWalk = pWalked->FindBackward(At(a));
@@ -203,6 +226,7 @@ TEST_F(NodeList, AnIndexedListFindsWhatAWalkFinds)
         if (pFound)
         {
             EXPECT_EQ(At(a), static_cast<MEMNODE*>(pFound->pData)->pMemNodeAddr);
+            EXPECT_NE(0u, static_cast<MEMNODE*>(pFound->pData)->dwMemNodeSize);
         }
         ASSERT_EQ(pFound, pList->FindForward(At(a)));
     }
