@@ -213,17 +213,22 @@ grep -q 'Next="walk: walk 60, sit 40"' "$out/pet-skin/main.conf" ||
 rm -f "$out/pet.exe"
 "$tool" build "$out/pet-skin" -o "$out/pet.exe" >"$out/pet-build.txt" 2>&1 ||
     fail "the imported pet does not build: $(cat "$out/pet-build.txt")"
-"$runner" --timeout 60 "$out/pet.exe" 2>"$out/pet-wine.log" &
+"$runner" --timeout 100 "$out/pet.exe" 2>"$out/pet-wine.log" &
 pid=$!
 probe wait 15000 || fail "no imported pet appeared"
 probe track 14000 >"$out/pet-track.txt" &
 track_pid=$!
-walking=0 sitting=0
-for i in $(seq 1 40); do
+# 40 shots, and more (up to 120) while it has not yet both walked and sat:
+# a walk is followed by a sit only 40 times in 100, so a few walks in a row
+# are no fault, and a slow machine plays fewer walks in the same time.
+walking=0 sitting=0 shots=0
+while [ "$shots" -lt 120 ]; do
+    [ "$shots" -ge 40 ] && [ "$walking" -ge 5 ] && [ "$sitting" -ge 2 ] && break
     import -window root "$out/pet-shot.png"
     hist=$(convert "$out/pet-shot.png" -format %c histogram:info:- | tr 'a-f' 'A-F')
     grep -qE '#E01010|#10E010' <<<"$hist" && walking=$((walking + 1))
     grep -q '#1010E0' <<<"$hist" && sitting=$((sitting + 1))
+    shots=$((shots + 1))
     sleep 0.25
 done
 wait "$track_pid"
@@ -233,7 +238,7 @@ pid=
 moves=$(awk '$1 == "at" { n++ } END { print n + 0 }' "$out/pet-track.txt")
 [ "$moves" -ge 20 ] || fail "the pet moved $moves times in 14 s: it does not walk"
 [ "$walking" -ge 5 ] && [ "$sitting" -ge 2 ] ||
-    fail "in 40 shots the pet walked in $walking and sat in $sitting: not both, as its probabilities choose"
+    fail "in $shots shots the pet walked in $walking and sat in $sitting: not both, as its probabilities choose"
 [ "$walking" -gt "$sitting" ] ||
     fail "the pet sat in $sitting shots and walked in $walking: its walk (chosen 60 of 100 times, 1.6 s against the sit's 2 s) should show twice as often"
 echo "pet: moved $moves times, walking in $walking shots, sitting in $sitting"
