@@ -137,25 +137,33 @@ void MeasureCharacter(const bench::BENCHCHARACTER& c)
     // The decoder alone, into the warm buffers of the floor; a run that
     // stops short of its rows is counted.
     int nShort = 0;
-    const std::function<double()> fnDecode = bench::Timed(
+    const auto decodeAll = [&]
+    {
+        for (DWORD i = 0; i < package.dwPicBlobCount; ++i)
+        {
+            const BYTE* pBlob =
+                reinterpret_cast<const BYTE*>(package.pPicBlobs[i].strData.GetStr());
+            DWORD dwOffBits, dwRows;
+            LONG nWidth;
+            WORD wBits;
+            std::memcpy(&dwOffBits, pBlob + 10, sizeof dwOffBits);
+            std::memcpy(&nWidth, pBlob + 18, sizeof nWidth);
+            std::memcpy(&wBits, pBlob + 28, sizeof wBits);
+            const RUNLENGTHRESULT r =
+                DecodeRunLengthInto(pBlob + dwOffBits, package.pPicBlobs[i].dwDataLen - dwOffBits,
+                                    nWidth, wBits, rows[i].data(), DWORD(rows[i].size()), &dwRows);
+            nShort += r == RUNLENGTH_DECODED && dwRows == rows[i].size() ? 0 : 1;
+        }
+        g_uSink = rows.back()[rows.back().size() / 2];
+    };
+    const std::function<double()> fnDecode = bench::Timed(decodeAll);
+    // The same, on the path of processors without the vector shuffle.
+    const std::function<double()> fnDecodePlain = bench::Timed(
         [&]
         {
-            for (DWORD i = 0; i < package.dwPicBlobCount; ++i)
-            {
-                const BYTE* pBlob =
-                    reinterpret_cast<const BYTE*>(package.pPicBlobs[i].strData.GetStr());
-                DWORD dwOffBits, dwRows;
-                LONG nWidth;
-                WORD wBits;
-                std::memcpy(&dwOffBits, pBlob + 10, sizeof dwOffBits);
-                std::memcpy(&nWidth, pBlob + 18, sizeof nWidth);
-                std::memcpy(&wBits, pBlob + 28, sizeof wBits);
-                const RUNLENGTHRESULT r = DecodeRunLengthInto(
-                    pBlob + dwOffBits, package.pPicBlobs[i].dwDataLen - dwOffBits, nWidth, wBits,
-                    rows[i].data(), DWORD(rows[i].size()), &dwRows);
-                nShort += r == RUNLENGTH_DECODED && dwRows == rows[i].size() ? 0 : 1;
-            }
-            g_uSink = rows.back()[rows.back().size() / 2];
+            UseVectorRuns(false);
+            decodeAll();
+            UseVectorRuns(true);
         });
     // The same skin loads and releases its pictures again and again, as a
     // character's window would on every start.
@@ -175,8 +183,9 @@ void MeasureCharacter(const bench::BENCHCHARACTER& c)
                 dStream / MB, dRows / dStream);
     // Run by run, so that the floor and each figure see the same load.
     const std::vector<bench::SPREAD> t =
-        bench::Interleave(g_nRepeats, {fnFloor, fnLoad, fnFresh, fnDecode, fnWhole});
-    const bench::SPREAD &floor = t[0], &load = t[1], &fresh = t[2], &decode = t[3], &whole = t[4];
+        bench::Interleave(g_nRepeats, {fnFloor, fnLoad, fnFresh, fnDecode, fnWhole, fnDecodePlain});
+    const bench::SPREAD &floor = t[0], &load = t[1], &fresh = t[2], &decode = t[3], &whole = t[4],
+                        &plain = t[5];
     unsigned uDecoded = 2166136261u;
     for (const std::vector<unsigned char>& r : rows)
         uDecoded = Checksum(r.data(), r.size(), uDecoded);
@@ -188,6 +197,8 @@ void MeasureCharacter(const bench::BENCHCHARACTER& c)
     Print("floor: memset of the rows", floor, dRows);
     Print("of which: fresh images, memset", fresh, dRows);
     Print("of which: decoding alone", decode, dRows);
+    if (VectorRunsInUse())
+        Print("  the same with 4-byte stores", plain, dRows);
     Print("CDibImage::Load of every picture", load, dRows);
     Print("the whole load (frames, outlines)", whole, dRows);
     PrintRatio("loading the pictures", load, floor);

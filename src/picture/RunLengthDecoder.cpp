@@ -2,11 +2,12 @@
 //
 // A real strip is tens of thousands of short runs, so what counts is the cost
 // of one run: its unit is spread once into a 16-byte pattern, and the run is
-// written with whole 4-byte stores of that pattern, which may run up to 15
-// bytes past the run's end. Those bytes are written over by the next run or
-// the filler, or lie past the rows, where the caller clears them. Only within
-// the last bytes of the room, where a store would pass its end, are runs
-// written unit by unit.
+// written with whole stores of that pattern - one 16-byte store where the
+// processor has the vector shuffle, else 4-byte stores - which may run up to
+// 15 bytes past the run's end. Those bytes are written over by the next run
+// or the filler, or lie past the rows, where the caller clears them. Only
+// within the last bytes of the room, where a store would pass its end, are
+// runs written unit by unit.
 #include "RunLengthDecoder.h"
 
 #include "StoredRow.h"
@@ -15,6 +16,12 @@
 #include "util/StrBuf.h"
 
 #include <string.h>
+
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__i386__) || defined(__x86_64__))
+#include <cpuid.h>
+#include <tmmintrin.h>
+#define VECTOR_RUNS 1
+#endif
 
 namespace
 {
@@ -210,6 +217,20 @@ DWORD LoadU32(const BYTE* p)
     return dw;
 }
 
+// Bytes the next runs may write before they reach a row's end (where the
+// filler goes in) or their stores would pass the room: one test a run keeps
+// within both. 0, when no run can be written fast: fewer than 8 stream bytes
+// are left, the room has no slack for a store, or the row ends after one
+// byte.
+DWORD FastBudget(const RUNDECODE& d)
+{
+    if (DWORD(d.pStop - d.p) < 8 || DWORD(d.pEnd - d.o) < STORE_SLACK)
+        return 0;
+    const DWORD dwRoom = DWORD(d.pEnd - d.o) - STORE_SLACK;
+    const DWORD dwInRow = d.dwRowLeft - 1;
+    return dwInRow < dwRoom ? dwInRow : dwRoom;
+}
+
 // The runs of a real strip, for as long as each has a one-byte count, ends
 // inside its row and leaves room for whole stores after it: a few
 // instructions a run, with the unit size known. Returns at the first run
@@ -217,17 +238,12 @@ DWORD LoadU32(const BYTE* p)
 // a unit can be read as 4 bytes.
 template <DWORD U> OPTIMIZED_LOOP void FastRuns(RUNDECODE& d)
 {
-    if (DWORD(d.pStop - d.p) < 8 || DWORD(d.pEnd - d.o) < STORE_SLACK)
+    const DWORD dwStart = FastBudget(d);
+    if (dwStart == 0)
         return;
     const BYTE* p = d.p;
     BYTE* o = d.o;
     const BYTE* const pSafe = d.pStop - 8;
-    // Bytes the next runs may write before they reach a row's end (where
-    // the filler goes in) or the stores would pass the room; one test a run
-    // keeps within both.
-    const DWORD dwRoom = DWORD(d.pEnd - o) - STORE_SLACK;
-    const DWORD dwInRow = d.dwRowLeft - 1;
-    const DWORD dwStart = dwInRow < dwRoom ? dwInRow : dwRoom;
     DWORD dwBudget = dwStart;
     while (p < pSafe)
     {
@@ -283,7 +299,98 @@ template <DWORD U> OPTIMIZED_LOOP void FastRuns(RUNDECODE& d)
     d.dwRowLeft -= dwStart - dwBudget;
 }
 
+#ifdef VECTOR_RUNS
+// As FastRuns, with one 16-byte store for a run of up to 16 bytes (15 for
+// 3-byte units, whose pattern then starts afresh): most runs of a strip cost
+// one shuffle and one store. Windows keeps a 32-bit stack aligned to 4 bytes
+// only, so the stack is aligned for the vector registers on entry.
+template <DWORD U>
+__attribute__((target("ssse3"), force_align_arg_pointer)) OPTIMIZED_LOOP void
+VectorRuns(RUNDECODE& d)
+{
+    const DWORD dwStart = FastBudget(d);
+    if (dwStart == 0)
+        return;
+    const BYTE* p = d.p;
+    BYTE* o = d.o;
+    const BYTE* const pSafe = d.pStop - 8;
+    DWORD dwBudget = dwStart;
+    const DWORD STEP = U == 3 ? 15 : 16;
+    const __m128i spread = U == 1   ? _mm_setzero_si128()
+                           : U == 2 ? _mm_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1)
+                           : U == 3 ? _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0)
+                                    : _mm_setr_epi8(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
+    while (p < pSafe)
+    {
+        const DWORD n = DWORD(p[0]) * U;
+        if (n - 1 >= dwBudget)
+            break;
+        dwBudget -= n;
+        const __m128i v =
+            _mm_shuffle_epi8(_mm_cvtsi32_si128(static_cast<int>(LoadU32(p + 1))), spread);
+        p += 1 + U;
+        BYTE* const e = o + n;
+        do
+        {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+            o += STEP;
+        } while (o < e);
+        o = e;
+    }
+    d.p = p;
+    d.o = o;
+    d.dwRowLeft -= dwStart - dwBudget;
+}
+
+// -1 until the processor is asked.
+int g_nVectorRuns = -1;
+bool g_bVectorsOff = false;
+
+bool ProcessorHasShuffle()
+{
+    if (g_nVectorRuns < 0)
+    {
+        unsigned a, b, c, dx;
+        g_nVectorRuns = __get_cpuid(1, &a, &b, &c, &dx) && (c & bit_SSSE3) != 0;
+    }
+    return g_nVectorRuns != 0;
+}
+#endif
+
+typedef void (*RUNSFN)(RUNDECODE&);
+
+// The unit is 1 to 4 bytes.
+RUNSFN RunsFor(DWORD dwUnit)
+{
+#ifdef VECTOR_RUNS
+    static const RUNSFN s_apfnVector[] = {VectorRuns<1>, VectorRuns<2>, VectorRuns<3>,
+                                          VectorRuns<4>};
+    if (VectorRunsInUse())
+        return s_apfnVector[dwUnit - 1];
+#endif
+    static const RUNSFN s_apfnPlain[] = {FastRuns<1>, FastRuns<2>, FastRuns<3>, FastRuns<4>};
+    return s_apfnPlain[dwUnit - 1];
+}
+
 } // namespace
+
+bool VectorRunsInUse()
+{
+#ifdef VECTOR_RUNS
+    return !g_bVectorsOff && ProcessorHasShuffle();
+#else
+    return false;
+#endif
+}
+
+void UseVectorRuns(bool bUse)
+{
+#ifdef VECTOR_RUNS
+    g_bVectorsOff = !bUse;
+#else
+    (void)bUse;
+#endif
+}
 
 DWORD GetRunUnitSize(WORD wBitCount)
 {
@@ -323,9 +430,8 @@ bool GetRunLayout(LONG nWidth, WORD wBitCount, RUNLAYOUT* pLayout)
     return true;
 }
 
-RUNLENGTHRESULT DecodeRunLengthInto(const BYTE* pStream, DWORD dwLen, LONG nWidth,
-                                    WORD wBitCount, BYTE* pOut, DWORD dwRoom,
-                                    DWORD* pdwLength)
+RUNLENGTHRESULT DecodeRunLengthInto(const BYTE* pStream, DWORD dwLen, LONG nWidth, WORD wBitCount,
+                                    BYTE* pOut, DWORD dwRoom, DWORD* pdwLength)
 {
     *pdwLength = 0;
     RUNDECODE d;
@@ -337,23 +443,10 @@ RUNLENGTHRESULT DecodeRunLengthInto(const BYTE* pStream, DWORD dwLen, LONG nWidt
     d.o = pOut;
     d.pEnd = pOut + dwRoom;
     d.dwRowLeft = d.l.dwFiller != 0 ? d.l.dwRowBytes : NO_ROW_END;
+    const RUNSFN pfnRuns = RunsFor(d.l.dwUnit);
     for (;;)
     {
-        switch (d.l.dwUnit)
-        {
-        case 1:
-            FastRuns<1>(d);
-            break;
-        case 2:
-            FastRuns<2>(d);
-            break;
-        case 3:
-            FastRuns<3>(d);
-            break;
-        default:
-            FastRuns<4>(d);
-            break;
-        }
+        pfnRuns(d);
         if (d.p >= d.pStop)
             break;
         const RUNSTEP step = CarefulRun(d);
@@ -413,9 +506,9 @@ RUNLENGTHRESULT DecodeRunLength(const BYTE* pStream, DWORD dwLen, LONG nWidth, W
         ullReserve = ULONGLONG(dwMax) + 1;
     out.AllocBuffer(static_cast<DWORD>(ullReserve));
     DWORD dwRows;
-    result = DecodeRunLengthInto(pStream, dwLen, nWidth, wBitCount,
-                                 reinterpret_cast<BYTE*>(out.GetStr()), out.GetBufSize() - 1,
-                                 &dwRows);
+    result =
+        DecodeRunLengthInto(pStream, dwLen, nWidth, wBitCount,
+                            reinterpret_cast<BYTE*>(out.GetStr()), out.GetBufSize() - 1, &dwRows);
     if (result == RUNLENGTH_TOO_LONG && out.GetBufSize() - 1 < dwMax &&
         MeasureRunLength(pStream, dwLen, nWidth, wBitCount, dwMax, &dwRows) == RUNLENGTH_DECODED)
     {

@@ -43,13 +43,18 @@ DWORD GetRunUnitSize(WORD wBitCount);
 // RUNLENGTH_BAD_WIDTH.
 bool GetRunLayout(LONG nWidth, WORD wBitCount, RUNLAYOUT* pLayout);
 
+// Whether runs are written with 16-byte vector stores: where the processor
+// has the shuffle they need, unless turned off. Either way the rows are the
+// same; turning them off lets a test hold one path against the other.
+bool VectorRunsInUse();
+void UseVectorRuns(bool bUse);
+
 // Decodes dwLen stream bytes straight into the dwRoom bytes at pOut and puts
 // the rows' length in *pdwLength. RUNLENGTH_TOO_LONG when the rows would pass
 // dwRoom; the bytes written then carry no meaning. Bytes past the rows may
 // have been written over too: the caller clears what it keeps of them.
-RUNLENGTHRESULT DecodeRunLengthInto(const BYTE* pStream, DWORD dwLen, LONG nWidth,
-                                    WORD wBitCount, BYTE* pOut, DWORD dwRoom,
-                                    DWORD* pdwLength);
+RUNLENGTHRESULT DecodeRunLengthInto(const BYTE* pStream, DWORD dwLen, LONG nWidth, WORD wBitCount,
+                                    BYTE* pOut, DWORD dwRoom, DWORD* pdwLength);
 
 // The length the rows decode to, without writing them; RUNLENGTH_TOO_LONG
 // beyond dwMaxOut. Outcomes as DecodeRunLengthInto with dwMaxOut bytes of room.

@@ -139,9 +139,8 @@ bool ExpandRun(RUNOUTPUT& o, BYTE* pScratch, const BYTE* pUnit, ULONGLONG ullCou
     return true;
 }
 
-
 RUNLENGTHRESULT OldDecodeRunLength(const BYTE* pStream, DWORD dwLen, LONG nWidth, WORD wBitCount,
-                                DWORD dwMaxOut, CStrBuf& out)
+                                   DWORD dwMaxOut, CStrBuf& out)
 {
     out.Release();
     if (dwLen == 0)
@@ -226,8 +225,8 @@ void AddCount(std::mt19937& rng, Bytes& s)
     else if (r < 85)
         s.insert(s.end(), {0, 0, 0});
     else if (r < 99)
-        s.insert(s.end(), {0, static_cast<std::uint8_t>(rng() % 2),
-                           static_cast<std::uint8_t>(rng() % 256)});
+        s.insert(s.end(),
+                 {0, static_cast<std::uint8_t>(rng() % 2), static_cast<std::uint8_t>(rng() % 256)});
     else if (rng() % 8 != 0)
         s.insert(s.end(), {0, 0, static_cast<std::uint8_t>(rng() % 256)});
     else
@@ -289,8 +288,8 @@ DECODED Old(const Bytes& s, LONG nWidth, WORD wBits, DWORD dwMaxOut)
 {
     CStrBuf out;
     DECODED d;
-    d.result = old_decoder::OldDecodeRunLength(s.data(), DWORD(s.size()), nWidth, wBits,
-                                               dwMaxOut, out);
+    d.result =
+        old_decoder::OldDecodeRunLength(s.data(), DWORD(s.size()), nWidth, wBits, dwMaxOut, out);
     d.rows = picture_test::FromStrBuf(out);
     return d;
 }
@@ -304,8 +303,29 @@ std::string Describe(const Bytes& s, LONG nWidth, WORD wBits, DWORD dwLimit)
     return str;
 }
 
-TEST(RunLengthDifferential, SameResultsAndBytesAsTheOldDecoder)
+// The new decoder on each of its paths: the 16-byte vector stores, which run
+// only where the processor has them, and the 4-byte stores every processor
+// takes otherwise.
+class RunLengthStores : public ::testing::TestWithParam<bool>
 {
+protected:
+    void SetUp() override
+    {
+        UseVectorRuns(true);
+        if (GetParam() && !VectorRunsInUse())
+            GTEST_SKIP() << "this processor has no vector shuffle";
+        UseVectorRuns(GetParam());
+    }
+    void TearDown() override { UseVectorRuns(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(RunLengthDifferential, RunLengthStores, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return std::string(info.param ? "Vector" : "Plain"); });
+
+TEST_P(RunLengthStores, SameResultsAndBytesAsTheOldDecoder)
+{
+    ASSERT_EQ(GetParam(), VectorRunsInUse());
     std::mt19937 rng(20240611);
     CGuardedRoom room;
     int nTooLong = 0, nDecoded = 0, nFiller = 0;
