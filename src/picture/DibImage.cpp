@@ -240,7 +240,7 @@ bool CDibImage::LoadCompressed(const BYTE* pSource, DWORD dwSourceSize, BYTE* pR
                                                  dwSize - dwOffBits, &dwRows);
     if (result == RUNLENGTH_TOO_LONG && dwSize < dwLimit)
     {
-        if (!bInRoom)
+        if (p != pRoom)
             Free(p);
         p = nullptr;
         if (MeasureRunLength(pStream, dwStream, nWidth, wBits, dwLimit - dwOffBits, &dwRows) !=
