@@ -1,8 +1,8 @@
 #include "SkinFixture.h"
 
 #include "OutlineBuilder.h"
-#include "support/TempFile.h"
 #include "report/LogFile.h"
+#include "support/TempFile.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,12 @@ skinkit::SKINENTRY MakeEntry(const STRIPLAYOUT& strip)
         for (int y = 0; y < strip.nHeight; ++y)
         {
             const int nColour = y < strip.nTopRows ? nFrame + 1 : nFrame;
+            const bool bHidden =
+                strip.bHiddenBlack && !strip.mask.empty() &&
+                !strip.mask[static_cast<size_t>(y * strip.nFrameWidth + x % strip.nFrameWidth)];
             skinkit::SetPixel(dib, x, y,
                               strip.wBits <= 8 ? static_cast<uint32_t>(nColour % (1 << strip.wBits))
+                              : bHidden        ? 0u
                                                : FrameColour(nColour));
         }
     }
@@ -184,4 +188,3 @@ std::string ZuvelLogWatch::Text() const
     s.resize(dwRead);
     return s;
 }
-

@@ -29,6 +29,9 @@ struct STRIPLAYOUT
     bool bTopDown = false;
     // The top rows of every frame take the colour of the frame after it.
     int nTopRows = 0;
+    // Pixels the mask hides are black, as in art whose transparent colour is
+    // black (more than 8 bits only).
+    bool bHiddenBlack = false;
 };
 
 skinkit::SKINENTRY MakeEntry(const STRIPLAYOUT& strip);

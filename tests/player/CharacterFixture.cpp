@@ -209,27 +209,43 @@ void FakeCursorHook::Move(POINT pt) const
     pfnProc(HC_ACTION, WM_MOUSEMOVE, reinterpret_cast<LPARAM>(&move));
 }
 
-// Paints the current frame into a white 64 by 64 memory bitmap of 24 bits
-// and reads one pixel.
-COLORREF PaintedPixel(CCharacterWnd& wnd, int x, int y)
+std::vector<COLORREF> PaintedPixels(CCharacterWnd& wnd, int nWidth, int nHeight, COLORREF crBack)
 {
     HDC hScreen = GetDC(nullptr);
     HDC hDC = CreateCompatibleDC(hScreen);
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = 64;
-    bmi.bmiHeader.biHeight = -64;
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = -nHeight;
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 24;
     void* pBits = nullptr;
     HBITMAP hBitmap = CreateDIBSection(hDC, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
     HGDIOBJ hOld = SelectObject(hDC, hBitmap);
-    PatBlt(hDC, 0, 0, 64, 64, WHITENESS);
+    HBRUSH hBack = CreateSolidBrush(crBack);
+    const RECT rcAll = {0, 0, nWidth, nHeight};
+    FillRect(hDC, &rcAll, hBack);
+    DeleteObject(hBack);
     wnd.Paint(hDC);
-    const COLORREF cr = GetPixel(hDC, x, y);
+    GdiFlush();
+    // Rows of a DIB are padded to whole DWORDs; each pixel is blue, green, red.
+    const int nStride = (nWidth * 3 + 3) & ~3;
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(nWidth * nHeight));
+    for (int y = 0; y < nHeight; ++y)
+    {
+        const BYTE* pRow = static_cast<const BYTE*>(pBits) + y * nStride;
+        for (int x = 0; x < nWidth; ++x)
+            pixels.push_back(RGB(pRow[x * 3 + 2], pRow[x * 3 + 1], pRow[x * 3]));
+    }
     SelectObject(hDC, hOld);
     DeleteObject(hBitmap);
     DeleteDC(hDC);
     ReleaseDC(nullptr, hScreen);
-    return cr;
+    return pixels;
+}
+
+COLORREF PaintedPixel(CCharacterWnd& wnd, int x, int y)
+{
+    return PaintedPixels(wnd, 64, 64, RGB(255, 255, 255))[static_cast<size_t>(y * 64 + x)];
 }

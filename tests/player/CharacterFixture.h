@@ -29,7 +29,6 @@ public:
     using CCharacterWnd::bMenuOpen;
     using CCharacterWnd::bMoveAnim;
     using CCharacterWnd::bMoving;
-    using CCharacterWnd::Scale;
     using CCharacterWnd::dwGroundAge;
     using CCharacterWnd::dwRepeatCount;
     using CCharacterWnd::hMenuPopup;
@@ -38,6 +37,7 @@ public:
     using CCharacterWnd::pace;
     using CCharacterWnd::pMenuMgr;
     using CCharacterWnd::ptPos;
+    using CCharacterWnd::Scale;
     using CCharacterWnd::skin;
     using CCharacterWnd::TIMERARM;
 
@@ -116,6 +116,9 @@ private:
     BOOL(WINAPI* pfnUnhook)(HHOOK);
 };
 
-// Paints the current frame into a white 64 by 64 memory bitmap of 24 bits
-// and reads one pixel.
+// Paints the current frame into a memory bitmap of 24 bits, nWidth by
+// nHeight, filled with crBack first: its pixels, top row first.
+std::vector<COLORREF> PaintedPixels(CCharacterWnd& wnd, int nWidth, int nHeight, COLORREF crBack);
+// Paints the current frame into a white 64 by 64 memory bitmap and reads one
+// pixel.
 COLORREF PaintedPixel(CCharacterWnd& wnd, int x, int y);

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
 namespace
 {
 
@@ -174,6 +180,153 @@ TEST_F(MouseTest, LostCaptureEndsTheDragWhereTheMouseWasLast)
     DestroyWindow(hOther);
     Mouse(WM_LBUTTONUP, 30, 30);
     EXPECT_EQ((RECT{50, 55, 58, 61}), WindowRect()) << "a later release is no drag";
+}
+
+// A character whose art faces right and is black where its outline is
+// transparent, as an imported one often is; every message it handles (the
+// outermost only: one sent from inside a change comes while it is under
+// way) and every paint is checked: the window's region must let through
+// exactly the pixels its frame paints, so a region on the other side, of
+// another size or place than the frame shows the black or cuts the frame.
+class WatchedCharacterWnd : public TestCharacterWnd
+{
+public:
+    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        ++nDepth;
+        const LRESULT lResult = TestCharacterWnd::WindowProc(uMsg, wParam, lParam);
+        if (--nDepth == 0)
+            Check(uMsg);
+        return lResult;
+    }
+    void Paint(HDC hDC) override
+    {
+        TestCharacterWnd::Paint(hDC);
+        if (bChecking)
+            return;
+        ++nPaints;
+        Check(WM_PAINT);
+    }
+    void Check(UINT uMsg)
+    {
+        if (!hWnd || bChecking)
+            return;
+        bChecking = true;
+        const std::string strWrong = Disagreement();
+        bChecking = false;
+        ++nChecks;
+        seen.insert(std::make_pair(shown.IsMirrored(), shown.Slot()->dwCurFrame));
+        if (!strWrong.empty() && failures.size() < 5)
+        {
+            char szMsg[16];
+            snprintf(szMsg, sizeof szMsg, "0x%04X", uMsg);
+            failures.push_back("check " + std::to_string(nChecks) + ", message " + szMsg + ": " +
+                               strWrong);
+        }
+    }
+    std::string Disagreement()
+    {
+        // Larger than every frame and window here.
+        const int nSide = 32;
+        RECT rc;
+        GetWindowRect(hWnd, &rc);
+        HRGN hRgn = CreateRectRgn(0, 0, 0, 0);
+        const bool bShaped = GetWindowRgn(hWnd, hRgn) != ERROR;
+        const std::vector<COLORREF> pixels = PaintedPixels(*this, nSide, nSide, RGB(0, 0, 0));
+        std::string strWrong;
+        for (int y = 0; y < nSide && strWrong.empty(); ++y)
+            for (int x = 0; x < nSide && strWrong.empty(); ++x)
+            {
+                const bool bThrough = x < rc.right - rc.left && y < rc.bottom - rc.top &&
+                                      (!bShaped || PtInRegion(hRgn, x, y));
+                const bool bDrawn = pixels[static_cast<size_t>(y * nSide + x)] != RGB(0, 0, 0);
+                if (bThrough != bDrawn)
+                    strWrong = "at (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
+                               (bDrawn ? "the frame is cut away" : "black shows") +
+                               (shown.IsMirrored() ? ", mirrored" : "") + ", frame " +
+                               std::to_string(shown.Slot()->dwCurFrame);
+            }
+        DeleteObject(hRgn);
+        return strWrong;
+    }
+
+    int nDepth = 0;
+    bool bChecking = false;
+    int nChecks = 0;
+    int nPaints = 0;
+    std::set<std::pair<bool, DWORD>> seen;
+    std::vector<std::string> failures;
+};
+
+// The outline is what the mask leaves: the left nColumns columns and the top
+// row.
+STRIPLAYOUT BlackOutside(int nWidth, int nHeight, int nFrames, int nColumns)
+{
+    STRIPLAYOUT strip;
+    strip.nFrameWidth = nWidth;
+    strip.nHeight = nHeight;
+    strip.nFrames = nFrames;
+    strip.bHiddenBlack = true;
+    for (int y = 0; y < nHeight; ++y)
+        for (int x = 0; x < nWidth; ++x)
+            strip.mask.push_back(x < nColumns || y == 0);
+    return strip;
+}
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageA(&msg);
+}
+
+// Carried left and right, the drag picture turns round again and again and
+// steps its two frames meanwhile: at no message do the region and the frame
+// it paints disagree, on either side, through the press and the drop.
+TEST(MouseDrag, RegionAndFrameTurnRoundTogether)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        MainConfig("PicMain=\"" + PicEntry("stand", 40, 50, 8, 6, 10) + "\"\nPicCap=\"" +
+                   PicEntry("carry", -1, -1, 12, 10, 10) + "\"\nPicNum=\"1\"\nPic=\"" +
+                   PicEntry("walk", 200, 300, 8, 6, 10) + "\"\nMirror=\"right\"\n");
+    pkg.entries.push_back(MakeEntry(BlackOutside(8, 6, 2, 3)));
+    pkg.entries.push_back(MakeEntry(BlackOutside(12, 10, 2, 4)));
+    pkg.entries.push_back(MakeEntry(BlackOutside(8, 6, 2, 3)));
+    WatchedCharacterWnd wnd;
+    ASSERT_TRUE(wnd.LoadAsCreated(WriteSkinFile("turning.exe", pkg)));
+    HWND hWnd = wnd.Window();
+    ShowWindow(hWnd, SW_SHOWNOACTIVATE);
+    Pump();
+
+    // The mouse is pressed at (2, 3); the window follows it, so each move
+    // finds it there again.
+    SendMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 3));
+    Pump();
+    ASSERT_EQ(PIC_DRAG, wnd.ShownIndex());
+    for (int dx : {-3, -3, 3, 3, -3, 3, -3, -3, 3, -3})
+    {
+        SendMessageA(hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2 + dx, 3));
+        Pump();
+        SendMessageA(hWnd, WM_TIMER, FRAME_TIMER_ID, 0);
+        Pump();
+    }
+    SendMessageA(hWnd, WM_LBUTTONUP, 0, MAKELPARAM(2, 3));
+    Pump();
+    for (int i = 0; i < 3; ++i)
+    {
+        SendMessageA(hWnd, WM_TIMER, FRAME_TIMER_ID, 0);
+        Pump();
+    }
+
+    for (const std::string& strFailure : wnd.failures)
+        ADD_FAILURE() << strFailure;
+    EXPECT_GT(wnd.nPaints, 0) << "the system painted the window";
+    // Both frames were seen on both sides.
+    for (bool bMirrored : {false, true})
+        for (DWORD dwFrame : {0u, 1u})
+            EXPECT_EQ(1u, wnd.seen.count(std::make_pair(bMirrored, dwFrame)))
+                << (bMirrored ? "mirrored" : "plain") << ", frame " << dwFrame;
 }
 
 } // namespace
