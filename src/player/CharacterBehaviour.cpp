@@ -59,7 +59,6 @@ void CCharacterWnd::Face(double dx)
     const bool bMirror = ShowsMirrored(behave.facing, dx, shown.IsMirrored());
     if (bMirror == shown.IsMirrored())
         return;
-    shown.SetMirrored(bMirror);
-    shown.GiveFrameRegion(hWnd);
+    shown.Mirror(hWnd, bMirror);
     Invalidate(nullptr, FALSE);
 }

@@ -78,3 +78,12 @@ void CShownPicture::KeepWindowRegion(HWND hWnd, PICSLOT* pSlot)
         DeleteObject(hSlot);
     hSlot = hCopy;
 }
+
+void CShownPicture::Mirror(HWND hWnd, bool bMirror)
+{
+    if (bMirror == bMirrored)
+        return;
+    KeepWindowRegion(hWnd, Slot());
+    bMirrored = bMirror;
+    GiveFrameRegion(hWnd);
+}

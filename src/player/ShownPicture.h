@@ -46,7 +46,10 @@ public:
     // window takes a mirrored copy of each frame's region (made when the
     // frame shows; the slot keeps its own, so nothing is copied back).
     bool IsMirrored() const { return bMirrored; }
-    void SetMirrored(bool bMirror) { bMirrored = bMirror; }
+    // Turns the picture on show round, as every other change of what shows:
+    // the window's region goes back into the shown frame first, then the
+    // window takes that frame's region on the new side.
+    void Mirror(HWND hWnd, bool bMirror);
     // Shown nScale times larger (DpiScale.h): the frames are drawn so, and
     // the window takes a scaled copy of each frame's region, as mirrored.
     LONG Scale() const { return nScale; }
