@@ -124,7 +124,9 @@ const char* const UNPACK_HELP =
     "Writes the character's main.conf, its menu.conf and one PNG strip per picture,\n"
     "alpha from the frames' outlines, so that build makes an equivalent character.\n"
     "--ini writes a character.ini instead of main.conf and menu.conf.\n"
-    "DIR must be new or empty; --force writes over the files of a filled one.\n";
+    "DIR must be new or empty; --force writes over the files of a filled one.\n"
+    "Nothing is written when there is an error, such as a picture whose name\n"
+    "cannot name a file (a device name such as com1, or a * in it).\n";
 
 const char* const INFO_HELP =
     "usage: zuvel-skin info CHARACTER.exe [--player zuvel.exe]\n"
