@@ -21,7 +21,23 @@ bool IsPortDigit(unsigned char c)
     return (c >= '0' && c <= '9') || c == 0xB9 || c == 0xB2 || c == 0xB3;
 }
 
-// The system opens these as devices in any folder and with any extension.
+bool IsOnlyDotsAndSpaces(const char* pPart, DWORD dwLen)
+{
+    for (DWORD i = 0; i < dwLen; ++i)
+    {
+        if (pPart[i] != '.' && pPart[i] != ' ')
+            return false;
+    }
+    return true;
+}
+
+bool IsPlainPart(const char* pPart, DWORD dwLen)
+{
+    return dwLen != 0 && !IsOnlyDotsAndSpaces(pPart, dwLen) && !IsDeviceName(pPart, dwLen);
+}
+
+} // namespace
+
 bool IsDeviceName(const char* pPart, DWORD dwLen)
 {
     static const char* const DEVICES[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "CONIN$", "CONOUT$"};
@@ -44,23 +60,6 @@ bool IsDeviceName(const char* pPart, DWORD dwLen)
     }
     return false;
 }
-
-bool IsOnlyDotsAndSpaces(const char* pPart, DWORD dwLen)
-{
-    for (DWORD i = 0; i < dwLen; ++i)
-    {
-        if (pPart[i] != '.' && pPart[i] != ' ')
-            return false;
-    }
-    return true;
-}
-
-bool IsPlainPart(const char* pPart, DWORD dwLen)
-{
-    return dwLen != 0 && !IsOnlyDotsAndSpaces(pPart, dwLen) && !IsDeviceName(pPart, dwLen);
-}
-
-} // namespace
 
 bool IsRelativeNameInside(const char* pName, DWORD dwLen)
 {

@@ -12,3 +12,9 @@
 // device name such as CON or NUL (with or without an extension), and
 // characters no file name may hold.
 bool IsRelativeNameInside(const char* pName, DWORD dwLen);
+
+// True for a name the system opens as a device in any folder: CON, PRN,
+// AUX, NUL, CLOCK$, CONIN$, CONOUT$, COM0 to COM9 and LPT0 to LPT9 (the code
+// page's superscript 1 to 3 too), in any case, with or without an extension,
+// blanks or dots after it. pPart is one part of a path.
+bool IsDeviceName(const char* pPart, DWORD dwLen);

@@ -4,10 +4,13 @@
 // with main.conf read as before.
 #include "SkinFolder.h"
 
+#include "CharacterView.h"
 #include "FriendlyIni.h"
 #include "SkinBuild.h"
 
+#include "character/FullScreenConfig.h"
 #include "support/TempFile.h"
+#include "util/StrBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -224,6 +227,124 @@ TEST(FriendlyIni, UnpackWritesItAndBuildMakesTheSameCharacter)
     EXPECT_EQ(std::string(MAIN) + "Floor=\"1\"\nPicFall=\"rest\"\n", r.view.strMainText);
     EXPECT_EQ(std::string(MENU), r.view.strMenuText);
 }
+
+// Every key and field of the main configuration as the player takes it,
+// one line each: what two characters must share to play the same.
+std::string PlayersReading(const zskin::CHARACTERVIEW& v)
+{
+    std::ostringstream s;
+    s << "starts " << v.bStarts << ", menu \"" << v.strMenuName << "\", menu text "
+      << v.header.dwMenuConfLen << " bytes\n";
+    for (const zskin::PICTUREVIEW& p : v.pictures)
+        s << p.strRole << " " << p.strName << ": at " << p.nX << "," << p.nY << ", " << p.nWidth
+          << "x" << p.nHeight << ", delay " << p.dwFrameDelay << ", repeat " << p.dwRepeat
+          << ", next " << p.nNext << ", " << p.dwStepLen << " px every " << p.dwMoveInterval
+          << " ms, mode " << p.dwMoveMode << ", step " << p.dStepX << "," << p.dStepY
+          << ", mask " << p.bMaskName << ", " << p.frames.size() << " frames\n";
+    const DESKTOPCONFIG& d = v.desktop;
+    s << "floor " << int(d.bFloor) << ", fall " << d.nFallPic << ", gravity " << d.dGravity << ","
+      << d.dTopFallSpeed << ", chase " << d.nChasePic << " within " << d.nChaseRadius << "\n";
+    const BEHAVIOURCONFIG& b = v.behave;
+    s << "facing " << b.facing << ", start " << b.nStartPic << ", climb " << b.nClimbPic
+      << ", hang " << b.nHangPic << "\n";
+    for (DWORD i = 0; i < b.dwLines; ++i)
+    {
+        s << "next of " << b.lines[i].nFrom << ":";
+        for (DWORD c = 0; c < b.lines[i].dwCount; ++c)
+            s << " " << (b.lines[i].choices[c].bTurned ? "~" : "") << b.lines[i].choices[c].nPic
+              << " " << b.lines[i].choices[c].wWeight;
+        s << "\n";
+    }
+    FULLSCREENCONFIG full;
+    ParseFullScreenConfig(CStrBuf(v.strMainText.c_str(), DWORD(v.strMainText.size())), full);
+    s << "scale " << v.scale.nScale << ", full screen: stays " << int(full.bStay) << "\n";
+    return s.str();
+}
+
+// The picture entries of a main.conf, in order, as they stand.
+std::string EntryLines(const std::string& strMain)
+{
+    std::istringstream in(strMain);
+    std::string s;
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, 4, "Pic=") == 0 || line.compare(0, 8, "PicMain=") == 0 ||
+            line.compare(0, 7, "PicCap=") == 0)
+            s += line + "\n";
+    return s;
+}
+
+struct RoundTripCase
+{
+    const char* pName;
+    std::string strMain;
+    bool bMenu;          // with menu.conf
+    const char* pWanted; // in the player's reading: the keys took effect
+};
+
+class IniRoundTrip : public testing::TestWithParam<RoundTripCase>
+{
+};
+
+// A character unpacked with --ini and built again is the same character to
+// the player: every key of its main configuration, every field of its
+// pictures.
+TEST_P(IniRoundTrip, UnpackThenBuildKeepsEveryKey)
+{
+    const RoundTripCase& c = GetParam();
+    SKINFILES files;
+    files.texts["main.conf"] = c.strMain;
+    if (!c.bMenu)
+        files.texts.erase("menu.conf");
+    const std::string strName = std::string("ini-trip-") + c.pName;
+    zskin::BUILDOPTIONS o;
+    o.strSkinDir = MakeSkinDir(strName, files.texts, files.images);
+    o.strOut = TestPath(strName + ".exe");
+    o.strPlayer = PlayerExe();
+    const zskin::BUILDRESULT first = zskin::BuildSkin(o);
+    ASSERT_TRUE(first.bWritten) << Report(first.report);
+    const std::string strReading = PlayersReading(first.view);
+    EXPECT_NE(std::string::npos, strReading.find(c.pWanted)) << strReading;
+
+    const std::string strDir = TestPath(strName + "-unpacked");
+    const TOOLRUN run = RunTool({"unpack", o.strOut, "-o", strDir, "--ini"});
+    ASSERT_EQ(0, run.nExit) << run.strErr;
+    zskin::BUILDOPTIONS back = o;
+    back.strSkinDir = strDir;
+    back.strOut = TestPath(strName + "-again.exe");
+    const zskin::BUILDRESULT again = zskin::BuildSkin(back);
+    std::string strIni;
+    zskin::ReadFileText(strDir + "\\character.ini", strIni);
+    ASSERT_TRUE(again.bWritten) << Report(again.report) << strIni;
+    EXPECT_EQ(strReading, PlayersReading(again.view)) << strIni;
+    EXPECT_EQ(EntryLines(first.view.strMainText), EntryLines(again.view.strMainText));
+    EXPECT_EQ(first.view.strMenuText, again.view.strMenuText);
+}
+
+const RoundTripCase ROUND_TRIP_CASES[] = {
+    {"DesktopKeys",
+     std::string(MAIN) + "Floor=\"1\"\nPicFall=\"rest\"\nGravity=\"3000,2500\"\nChase=\"walk,120\"\n", true,
+     "floor 1, fall 1, gravity 3000,2500, chase 0 within 120"},
+    {"LivingKeys",
+     std::string(MAIN) + "Floor=\"1\"\nMirror=\"left\"\nStart=\"walk\"\nPicClimb=\"rest\"\n"
+                         "PicHang=\"walk\"\nNext=\"walk: walk 3, ~walk 2, rest 1\"\n"
+                         "Next=\"rest: walk 1, ~walk 4\"\n",
+     true, "facing 2, start 0, climb 1, hang 0\nnext of 0: 0 3 ~0 2 1 1\nnext of 1: 0 1 ~0 4"},
+    {"ScaleAndFullscreen", std::string(MAIN) + "Scale=\"3\"\nFullscreen=\"stay\"\n", true,
+     "scale 3, full screen: stays 1"},
+    {"ScaleTheDefault", std::string(MAIN) + "Scale=\"1\"\nFullscreen=\"aside\"\n", true,
+     "scale 1, full screen: stays 0"},
+    {"MenuFileReadAtRunTime", Replace(MAIN, "Menu=\"Menu.conf\"", "Menu=\"menus\\de.txt\""), false,
+     "menu \"menus\\de.txt\""},
+    {"EveryFieldOfAnEntry",
+     Replace(Replace(MAIN, "PicNum=", "PicCap=\"rest,,255,7,9,32,32,150,0,,0,0,0,0\"\nPicNum="),
+             "Pic=\"walk,,,,,32,32,100,10,1,30,2,0,180\"", "Pic=\"walk,,,40,50,32,32,90,12,0,35,3,1,45\"") +
+         "Scale=\"2\"\n",
+     true, "list picture 0 walk: at 40,50, 32x32, delay 90, repeat 12, next 0, 3 px every 35 ms, mode 1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniRoundTrip, testing::ValuesIn(ROUND_TRIP_CASES),
+                         [](const testing::TestParamInfo<RoundTripCase>& i)
+                         { return std::string(i.param.pName); });
 
 // init writes the friendly form unless --conf asks for main.conf, and build
 // takes it without a finding.

@@ -845,6 +845,95 @@ INSTANTIATE_TEST_SUITE_P(Import, ImportRefusal, testing::ValuesIn(BadCases()),
                          [](const testing::TestParamInfo<BadCase>& i)
                          { return std::string(i.param.pName); });
 
+// --- Names of devices ---------------------------------------------------------------
+
+struct DeviceNameCase
+{
+    const char* pName;
+    // Makes a skin folder from a source whose picture is named like a
+    // device; the tool's run.
+    std::function<TOOLRUN(const std::string& strSkin)> make;
+    const char* pPicture; // the picture it became
+    const char* pSaid;    // in what the tool printed
+};
+
+TOOLRUN ImportBehaviours(const std::string& strName, const std::string& strSkin)
+{
+    const std::string strDir = TestPath(strName);
+    CreateDirectoryA(strDir.c_str(), nullptr);
+    std::string strError;
+    zskin::WritePng(strDir + "\\left.png", DiscStrip(24, 16, 2), strError);
+    WriteWholeFile(strDir + "\\pony.ini",
+                   "Behavior,stand,0.5,10,6,0,left.png,left.png,None\r\n"
+                   "Behavior,CON,0.25,6,4,3,left.png,left.png,Horizontal_Only\r\n"
+                   "Behavior,Lpt1,0.25,6,4,0,left.png,left.png,None\r\n");
+    return RunTool({"import", strDir, "-o", strSkin});
+}
+
+const std::vector<DeviceNameCase>& DeviceNameCases()
+{
+    static const std::vector<DeviceNameCase> cases = {
+        {"PetAnimation",
+         [](const std::string& strSkin)
+         {
+             return RunTool({"import", PetWith("device.xml", "<name>sit</name>", "<name>COM1</name>"),
+                             "-o", strSkin});
+         },
+         "com1-picture", "COM1 is named com1-picture: com1 is a device name"},
+        {"PetAnimationNul",
+         [](const std::string& strSkin)
+         {
+             return RunTool({"import", PetWith("devnul.xml", "<name>walk</name>", "<name>nul</name>"),
+                             "-o", strSkin});
+         },
+         "nul-picture", "nul is named nul-picture"},
+        {"BehaviourCon", [](const std::string& strSkin) { return ImportBehaviours("con-pony", strSkin); },
+         "con-picture", "CON is named con-picture"},
+        {"BehaviourLpt1", [](const std::string& strSkin) { return ImportBehaviours("lpt-pony", strSkin); },
+         "lpt1-picture", "Lpt1 is named lpt1-picture"},
+        {"InitSheetRow",
+         [](const std::string& strSkin)
+         {
+             RGBAIMAGE sheet(32, 32);
+             sheet.Paste(DiscStrip(16, 16, 2), 0, 0);
+             sheet.Paste(DiscStrip(16, 16, 2), 0, 16);
+             std::string strError;
+             zskin::WritePng(TestPath("rows.png"), sheet, strError);
+             return RunTool({"init", strSkin, TestPath("rows.png") + ":2x2=stand,aux"});
+         },
+         "aux-picture", "aux-picture: not aux, a device name"},
+    };
+    return cases;
+}
+
+class DeviceNamedPicture : public testing::TestWithParam<DeviceNameCase>
+{
+};
+
+// A picture named like a device (which Windows opens in place of the file
+// NAME.png) is written under a name of its own, the tool says so, and build
+// makes the character with it.
+TEST_P(DeviceNamedPicture, GetsANameOfItsOwnAndBuilds)
+{
+    const DeviceNameCase& c = GetParam();
+    const std::string strSkin = TestPath(std::string("device-") + c.pName);
+    const TOOLRUN made = c.make(strSkin);
+    ASSERT_EQ(0, made.nExit) << made.strErr;
+    EXPECT_TRUE(Says(made.strOut, c.pSaid)) << made.strOut;
+    const std::string strExe = strSkin + ".exe";
+    const TOOLRUN build = RunTool({"build", strSkin, "-o", strExe, "--player", PlayerExe()});
+    ASSERT_EQ(0, build.nExit) << build.strErr << build.strOut;
+    const zskin::CHARACTERVIEW v = zskin::ReadCharacter(strExe);
+    EXPECT_TRUE(v.bStarts) << v.strProblem;
+    const zskin::PICTUREVIEW* p = Picture(v, c.pPicture);
+    ASSERT_NE(nullptr, p) << c.pPicture;
+    EXPECT_TRUE(p->bLoaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, DeviceNamedPicture, testing::ValuesIn(DeviceNameCases()),
+                         [](const testing::TestParamInfo<DeviceNameCase>& i)
+                         { return std::string(i.param.pName); });
+
 TEST(ImportCommand, CommandLine)
 {
     EXPECT_EQ(2, RunTool({"import"}).nExit);

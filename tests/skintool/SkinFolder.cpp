@@ -169,6 +169,17 @@ const std::vector<RefusalCase>& RefusalCases()
          [](SKINFILES& f)
          { f.texts["main.conf"] = Replace(MAIN, "100,0,,0,0,0,0\"", "100,0,,0,0,0\""); },
          "main.conf", 5, "the entry ends after field 13", PlayerEffect::Refuses},
+        {"PictureNamedLikeADevice",
+         [](SKINFILES& f)
+         {
+             f.texts["main.conf"] = Replace(MAIN, "Pic=\"rest,", "Pic=\"Nul,");
+             f.texts["menu.conf"] = Replace(MENU, "=\"rest\"", "=\"Nul\"");
+         },
+         "main.conf", 8,
+         "the name \"Nul\" cannot name an image file: it is a device name: Windows opens the "
+         "device in place of any file of that name, whatever its extension; call the picture "
+         "Nul-picture instead",
+         PlayerEffect::Wrong},
         {"ZeroWidth",
          [](SKINFILES& f)
          { f.texts["main.conf"] = Replace(MAIN, ",,,,,32,32,200", ",,,,,0,32,200"); },

@@ -447,6 +447,59 @@ TEST(Paths, InitBuildAndUnpackOutsideAscii)
     EXPECT_TRUE(Exists(strBack + "\\lauf-\xC3\xB6.png"));
 }
 
+struct DeviceCase
+{
+    const char* pName;
+    bool bDevice;
+    const char* pFileName; // what a picture of that name is called instead
+};
+
+// The system opens these as devices in any folder, whatever follows them;
+// a name the tool gives a file never is one.
+const DeviceCase DEVICE_CASES[] = {
+    {"CON", true, "CON-picture"},
+    {"prn", true, "prn-picture"},
+    {"Aux", true, "Aux-picture"},
+    {"nul", true, "nul-picture"},
+    {"com1", true, "com1-picture"},
+    {"COM9", true, "COM9-picture"},
+    {"com0", true, "com0-picture"},
+    {"lpt1", true, "lpt1-picture"},
+    {"LPT0", true, "LPT0-picture"},
+    {"nul.png", true, "nul-picture.png"},
+    {"com1.tar.gz", true, "com1-picture.tar.gz"},
+    {"aux ", true, "aux-picture "},
+    {"lpt2.", true, "lpt2-picture."},
+    {"con .txt", true, "con-picture .txt"},
+    {"COM\xC2\xB9", true, "COM\xC2\xB9-picture"}, // COM¹
+    {"lpt\xC2\xB3.png", true, "lpt\xC2\xB3-picture.png"},
+    {"conout$", true, "conout$-picture"},
+    {"com10", false, "com10"},
+    {"console", false, "console"},
+    {"nullable", false, "nullable"},
+    {"com1-picture", false, "com1-picture"},
+    {"my-com1", false, "my-com1"},
+    {"COM\xC2\xB9x", false, "COM\xC2\xB9x"},
+    {"\xE6\xAD\xA9\xE3\x81\x8F", false, "\xE6\xAD\xA9\xE3\x81\x8F"},
+};
+
+class DeviceNames : public testing::TestWithParam<DeviceCase>
+{
+};
+
+TEST_P(DeviceNames, AreNoFileNames)
+{
+    const DeviceCase& c = GetParam();
+    EXPECT_EQ(c.bDevice, zskin::NamesADevice(c.pName)) << c.pName;
+    EXPECT_EQ(c.pFileName, zskin::NonDeviceName(c.pName)) << c.pName;
+    EXPECT_FALSE(zskin::NamesADevice(zskin::NonDeviceName(c.pName))) << c.pName;
+    EXPECT_EQ(c.bDevice, !zskin::FileNameFault(c.pName).empty()) << c.pName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeviceNames, testing::ValuesIn(DEVICE_CASES),
+                         [](const testing::TestParamInfo<DeviceCase>& i)
+                         { return "Case" + std::to_string(i.index); });
+
 // The long form of a test path, which the system takes at any length.
 std::wstring Long(const std::string& strUtf8)
 {
@@ -528,6 +581,76 @@ TEST(Unpack, RefusesAFilledFolderUnlessForced)
     EXPECT_EQ(0, RunTool({"unpack", strExe, "-o", strDir, "--force"}).nExit);
     const std::vector<unsigned char> now = ReadWholeFile(strDir + "\\main.conf");
     EXPECT_EQ(std::string(MAIN), std::string(now.begin(), now.end()));
+}
+
+// A character whose list picture has a name no file can have, as another
+// program may have packed it; the player plays it all the same.
+std::string CharacterWithPicture(const std::string& strExe, const std::string& strName)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicMain=\"" +
+                      Entry("stand", 8, 8, "0,0") + "\"\nPicNum=\"1\"\nPic=\"" +
+                      Entry(strName, 8, 8) + "\"\n";
+    for (int i = 0; i < 2; ++i)
+        pkg.entries.push_back(zskin::MakePictureEntry(DiscStrip(8, 8, 1), 8, false, 0));
+    EXPECT_TRUE(WriteWholeFile(strExe, skinkit::AppendPackage(ReadWholeFile(PlayerExe()), pkg)));
+    return strExe;
+}
+
+bool NothingBeside(const std::string& strDir)
+{
+    WIN32_FIND_DATAA fd;
+    const HANDLE h = FindFirstFileA((strDir + "\\.*unpack-*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return true;
+    FindClose(h);
+    ADD_FAILURE() << "left behind: " << fd.cFileName;
+    return false;
+}
+
+// A picture whose name cannot name its image (a device, a character no file
+// name holds) stops unpack, which then leaves nothing: no folder, no
+// temporary one beside it, no parent folder it made, and a folder given
+// with --force as it was.
+TEST(Unpack, AnUnsafePictureNameLeavesNothing)
+{
+    const std::string strDir = TestPath("unsafe-unpack");
+    CreateDirectoryA(strDir.c_str(), nullptr);
+    int i = 0;
+    for (const char* pName : {"com1", "NUL", "aux.txt", "lpt\xC2\xB9", "a*b", "a:b"})
+    {
+        const std::string strExe =
+            CharacterWithPicture(strDir + "\\unsafe" + std::to_string(i++) + ".exe", pName);
+        ASSERT_TRUE(zskin::ReadCharacter(strExe).bStarts) << pName;
+        const std::string strOut = strDir + "\\new\\out";
+        const TOOLRUN r = RunTool({"unpack", strExe, "-o", strOut});
+        EXPECT_EQ(1, r.nExit) << pName;
+        EXPECT_NE(std::string::npos, r.strErr.find(std::string("the picture's name \"") + pName))
+            << r.strErr;
+        EXPECT_NE(std::string::npos, r.strErr.find("nothing written")) << r.strErr;
+        EXPECT_FALSE(Exists(strDir + "\\new")) << pName;
+        NothingBeside(strDir);
+
+        const std::string strFilled = strDir + "\\filled";
+        CreateDirectoryA(strFilled.c_str(), nullptr);
+        ASSERT_TRUE(WriteWholeFile(strFilled + "\\main.conf", std::string("mine")));
+        EXPECT_EQ(1, RunTool({"unpack", strExe, "-o", strFilled, "--force", "--ini"}).nExit);
+        const std::vector<unsigned char> kept = ReadWholeFile(strFilled + "\\main.conf");
+        EXPECT_EQ("mine", std::string(kept.begin(), kept.end())) << pName;
+        EXPECT_FALSE(Exists(strFilled + "\\stand.png")) << pName;
+        EXPECT_FALSE(Exists(strFilled + "\\character.ini")) << pName;
+        NothingBeside(strDir);
+    }
+    // The same character with a plain name is written, into a new folder
+    // below folders it makes and into an empty one.
+    const std::string strExe = CharacterWithPicture(strDir + "\\safe.exe", "com1-picture");
+    EXPECT_EQ(0, RunTool({"unpack", strExe, "-o", strDir + "\\made\\out"}).nExit);
+    EXPECT_TRUE(Exists(strDir + "\\made\\out\\com1-picture.png"));
+    CreateDirectoryA((strDir + "\\empty").c_str(), nullptr);
+    EXPECT_EQ(0, RunTool({"unpack", strExe, "-o", strDir + "\\empty\\"}).nExit);
+    EXPECT_TRUE(Exists(strDir + "\\empty\\main.conf"));
+    NothingBeside(strDir);
+    NothingBeside(strDir + "\\made");
 }
 
 TEST(Messages, MissingFilesAndUnreadableImagesSayWhat)

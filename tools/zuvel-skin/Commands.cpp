@@ -17,6 +17,7 @@
 #include "Sheet.h"
 #include "SkinBuild.h"
 #include "SkinCheck.h"
+#include "StagedFolder.h"
 
 #include <windows.h>
 
@@ -123,7 +124,9 @@ const char* const UNPACK_HELP =
     "Writes the character's main.conf, its menu.conf and one PNG strip per picture,\n"
     "alpha from the frames' outlines, so that build makes an equivalent character.\n"
     "--ini writes a character.ini instead of main.conf and menu.conf.\n"
-    "DIR must be new or empty; --force writes over the files of a filled one.\n";
+    "DIR must be new or empty; --force writes over the files of a filled one.\n"
+    "Nothing is written when there is an error, such as a picture whose name\n"
+    "cannot name a file (a device name such as com1, or a * in it).\n";
 
 const char* const INFO_HELP =
     "usage: zuvel-skin info CHARACTER.exe [--player zuvel.exe]\n"
@@ -267,8 +270,9 @@ int Build(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 }
 
 // A picture name from a file name: letters (of any script), digits, - and _
-// only, so it is a valid entry field and file name at once.
-std::string NameFor(const fs::path& p, std::set<std::string>& used)
+// only, so it is a valid entry field and file name at once; never a device
+// name, which strDevice is given when it would have been.
+std::string NameFor(const fs::path& p, std::set<std::string>& used, std::string& strDevice)
 {
     std::string base;
     for (char ch : Utf8(p.stem()))
@@ -278,6 +282,8 @@ std::string NameFor(const fs::path& p, std::set<std::string>& used)
     }
     if (base.empty())
         base = "picture";
+    if (NonDeviceName(base) != base)
+        strDevice = base, base = NonDeviceName(base);
     std::string name = base;
     for (int n = 2; used.count(name); ++n)
         name = base + "-" + std::to_string(n);
@@ -291,6 +297,7 @@ struct INITPICTURE
     InitRole role = InitRole::List;
     int nFrameW = 0, nFrameH = 0, nDelay = 0;
     std::string strGif; // a GIF copied as it is: its own frames and delays
+    std::string strFrom; // the name it would have had, when that is a device's
 };
 
 std::string Entry(const INITPICTURE& p, const std::string& strPosition, int nRepeat,
@@ -608,7 +615,7 @@ bool InitPicture(const IMAGEARG& arg, int nRow, int nDefaultFrames, const BUILDO
                                                          std::to_string(nRow + 1))
                                                 : PathOf(strPath))
                                : PathOf(arg.rowNames[std::size_t(nRow)]);
-    p.strName = NameFor(named, used);
+    p.strName = NameFor(named, used, p.strFrom);
     p.role = RoleFor(p.strName);
     p.nFrameH = image.strip.nHeight;
     const int nFrames = arg.nColumns;
@@ -750,6 +757,10 @@ void PrintRoles(const std::vector<INITPICTURE>& pics, const std::vector<IMAGEFIL
         out << "  " << p.strName << ": " << strRole << ", " << nFrames << " frame"
             << (nFrames == 1 ? "" : "s") << " of " << p.nFrameW << "x" << p.nFrameH << ", "
             << strWay << "; " << strNext << "\n";
+        if (!p.strFrom.empty())
+            out << "  " << p.strName << ": not " << p.strFrom
+                << ", a device name: Windows opens the device for " << p.strFrom
+                << ".png in any folder\n";
     }
 }
 
@@ -926,9 +937,10 @@ const RGBAIMAGE* StartingFrame(const CHARACTERVIEW& view)
 }
 
 // icon.png for a character whose icon was not made from its first frame,
-// so that build of the folder gives it the same icon; true when written.
+// so that build of the folder gives it the same icon; true when written
+// into dir (the staged folder of shown).
 bool UnpackIcon(const std::string& strExe, const CHARACTERVIEW& view, const fs::path& dir,
-                std::ostream& err, int& nResult)
+                const fs::path& shown, std::ostream& err, int& nResult)
 {
     std::vector<std::uint8_t> head;
     std::vector<ICONIMAGE> icon;
@@ -938,10 +950,9 @@ bool UnpackIcon(const std::string& strExe, const CHARACTERVIEW& view, const fs::
         !ReadIconGroup(head, PLAYER_ICON_GROUP, icon, strError) ||
         !IconFileFor(icon, StartingFrame(view), image))
         return false;
-    const fs::path png = dir / PathOf(ICON_PNG);
-    if (WritePng(Utf8(png), image, strError))
+    if (WritePng(Utf8(dir / PathOf(ICON_PNG)), image, strError))
         return true;
-    err << Shown(png) << ": error: " << strError << "\n";
+    err << Shown(shown / PathOf(ICON_PNG)) << ": error: " << strError << "\n";
     nResult = 1;
     return false;
 }
@@ -967,8 +978,14 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << Shown(strExe) << ": error: " << view.strProblem << "\n";
         return 1;
     }
-    std::error_code ec;
-    fs::create_directories(dir, ec);
+    // Written beside it and moved in at the end, so a refusal leaves nothing.
+    CStagedFolder staged(dir, "unpack");
+    if (!staged.Open())
+    {
+        err << Shown(dir) << ": error: no temporary folder can be made beside it\n";
+        return 1;
+    }
+    const fs::path& temp = staged.Dir();
     std::string strReason;
     std::vector<std::pair<const char*, const std::string*>> texts = {{MAIN_CONF, &view.strMainText}};
     if (view.header.dwMenuConfLen)
@@ -986,7 +1003,7 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
         texts = {{CHARACTER_INI, &strIni}};
     }
     for (const auto& t : texts)
-        if (!WriteFileBytes(Utf8(dir / t.first), {t.second->begin(), t.second->end()}, &strReason))
+        if (!WriteFileBytes(Utf8(temp / t.first), {t.second->begin(), t.second->end()}, &strReason))
         {
             err << Shown(dir / t.first) << ": error: cannot be written: " << strReason << "\n";
             return 1;
@@ -1010,13 +1027,13 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
             }
             continue;
         }
-        std::string strError;
-        const fs::path png = dir / PathOf(p.strName + ".png");
-        if (p.strName.find_first_of("\\/:*?\"<>|") != std::string::npos ||
-            !WritePng(Utf8(png), strip, strError))
+        std::string strError = FileNameFault(p.strName);
+        if (!strError.empty())
+            strError = "the picture's name \"" + p.strName + "\" " + strError;
+        const fs::path png = PathOf(p.strName + ".png");
+        if (!strError.empty() || !WritePng(Utf8(temp / png), strip, strError))
         {
-            err << Shown(png) << ": error: "
-                << (strError.empty() ? "the picture's name cannot name a file" : strError) << "\n";
+            err << Shown(dir / png) << ": error: " << strError << "\n";
             nResult = 1;
             continue;
         }
@@ -1028,7 +1045,14 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
             << view.strProblem << "\n";
         nResult = 1;
     }
-    const bool bIcon = UnpackIcon(strExe, view, dir, err, nResult);
+    const bool bIcon = UnpackIcon(strExe, view, temp, dir, err, nResult);
+    if (nResult)
+        return err << "zuvel-skin: nothing written\n", nResult;
+    if (!staged.Commit(strReason))
+    {
+        err << Shown(dir) << ": error: cannot be made: " << strReason << "\n";
+        return 1;
+    }
     out << Shown(dir) << ": "
         << (!strIni.empty() ? "character.ini"
                             : view.header.dwMenuConfLen ? "main.conf, menu.conf" : "main.conf")
@@ -1038,7 +1062,7 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
         view.header.dwMenuConfLen ? UnpackedMenuNote(view.strMenuText) : std::string();
     if (!strMenuNote.empty())
         out << Shown(dir) << ": " << strMenuNote << "\n";
-    return nResult;
+    return 0;
 }
 
 std::string Hex(unsigned long v)

@@ -1,5 +1,7 @@
 #include "EntryCheck.h"
 
+#include "Paths.h"
+
 #include "util/StrBuf.h"
 
 #include <cctype>
@@ -152,8 +154,12 @@ std::vector<ENTRYISSUE> CheckEntryFields(const std::string& strEntry, bool bPlay
 
     if (field(1).empty())
         check.Refuse(1, "the name is empty");
-    else if (field(1).find_first_of("\\/:*?\"<>|") != std::string::npos)
-        check.Refuse(1, "the name \"" + field(1) + "\" cannot name an image file");
+    else if (!FileNameFault(field(1)).empty())
+        check.Refuse(1, "the name \"" + field(1) + "\" cannot name an image file: it " +
+                            FileNameFault(field(1)) +
+                            (NamesADevice(field(1)) ? "; call the picture " +
+                                                          NonDeviceName(field(1)) + " instead"
+                                                    : std::string()));
     if (nHave >= 2 && !field(2).empty())
         check.Warn(2, "a second name (\"" + field(2) +
                           "\") makes the player give the picture no outline: it shows as a "

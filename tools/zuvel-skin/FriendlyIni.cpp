@@ -161,8 +161,9 @@ bool HexColourOf(const std::string& v, unsigned long& cr)
     return true;
 }
 
-const char* const KEY_NAMES[] = {"Floor", "PicFall", "Gravity", "Chase",   "Fullscreen",
-                                 "Mirror", "Next",   "Start",   "PicClimb", "PicHang"};
+const char* const KEY_NAMES[] = {"Floor",  "PicFall", "Gravity",  "Chase",   "Fullscreen",
+                                 "Mirror", "Next",    "Start",    "PicClimb", "PicHang",
+                                 "Scale",  "Menu"};
 
 const char* const PICTURE_FIELDS =
     "role, frames, width, height, delay, repeat, next, x, y, speed (or step and interval), "
@@ -440,6 +441,9 @@ void CFriendlyIni::CompileKeys(const SECTION& s, CReport& report)
                          "reads a value up to its first one");
             continue;
         }
+        // The player searches Menu= before Top=: Compile puts it there.
+        if (std::string(pName) == "Menu")
+            continue;
         std::string v = l.strValue;
         bool bYes = false;
         if (std::string(pName) == "Floor" && Yes(v, bYes))
@@ -571,10 +575,24 @@ bool CFriendlyIni::Compile(const std::string& strIni, const std::string& strDir,
             pOne = &s;
     }
 
+    // A menu file the player reads at run time, in place of [menu].
+    const LINE* pMenuFile = nullptr;
+    for (const SECTION* s : keys)
+        for (const LINE& l : s->lines)
+            if (KeyOf(l.strKey) == "menu" && l.strValue.find('"') == std::string::npos)
+                pMenuFile = pMenuFile ? pMenuFile : &l;
+    if (pMenuFile && pMenu)
+        report.Error(PlayerEffect::Refuses, CHARACTER_INI, pMenuFile->nLine,
+                     "Menu names a file the player reads at run time, and [menu] (line " +
+                         std::to_string(pMenu->nLine) + ") is the menu the character carries: "
+                         "keep one");
+
     Add(strMain, mainLines, "VerMajor=\"1\"", 0);
     Add(strMain, mainLines, "VerMinor=\"0\"", 0);
     if (pMenu)
         Add(strMain, mainLines, "Menu=\"Menu.conf\"", pMenu->nLine);
+    else if (pMenuFile)
+        Add(strMain, mainLines, "Menu=" + Q(pMenuFile->strValue), pMenuFile->nLine);
     Add(strMain, mainLines, "Top=\"1\"", 0);
     std::string strEntry;
     std::map<int, int> fields;

@@ -6,7 +6,8 @@
 //   ; a note
 //   [character]            the keys by name: Floor, Gravity, Chase, PicFall,
 //   Floor = yes            Mirror, Start, Next (one line each), PicClimb,
-//                          PicHang, Fullscreen
+//                          PicHang, Fullscreen, Scale, Menu (a menu file
+//                          read at run time, in place of [menu])
 //   [picture walk]         one section per picture, in the list's order
 //   role = main            main, drag or list (the default)
 //   frames = 8             cut the image into 8 frames (or width/height)

@@ -24,7 +24,9 @@ const char* const CHARACTER_INI_NOTE =
     "; [character]  the keys: Floor (yes or no: stand on the desktop), PicFall,\n"
     ";              Gravity, Chase (picture, radius), Mirror (right or left), Start,\n"
     ";              Next (one line each: picture: choices with weights), PicClimb,\n"
-    ";              PicHang, Fullscreen (stay or aside).\n"
+    ";              PicHang, Fullscreen (stay or aside), Scale (1 to 4: screen pixels\n"
+    ";              a pixel of the art), Menu (a menu file read at run time, in\n"
+    ";              place of [menu]).\n"
     "; [picture N]  one per picture, the list in this order. role is main (the one\n"
     ";              the character stands with), drag (shown while dragged) or list;\n"
     ";              frames cuts the image N.png into frames side by side (or give\n"
@@ -135,11 +137,12 @@ std::string PictureSection(const SKINPICTURE& pic, const std::vector<std::string
     return s + "\n";
 }
 
-std::string CharacterSection(const std::string& strMain)
+// strMenuFile: the menu file the player reads at run time, if any.
+std::string CharacterSection(const std::string& strMain, const std::string& strMenuFile)
 {
     static const char* const KEYS[] = {"Floor",  "PicFall", "Gravity",  "Chase",   "Fullscreen",
-                                       "Mirror", "Start",   "PicClimb", "PicHang"};
-    std::string s;
+                                       "Mirror", "Start",   "PicClimb", "PicHang", "Scale"};
+    std::string s = strMenuFile.empty() ? std::string() : "Menu = " + strMenuFile + "\n";
     std::string v;
     for (const char* pKey : KEYS)
         if (ValueAfter(strMain.c_str(), (std::string(pKey) + "=").c_str(), v))
@@ -238,7 +241,8 @@ std::string WriteCharacterIni(const std::string& strMain, const std::string& str
     for (const SKINPICTURE& p : check.Pictures())
         if (p.strRole.compare(0, 4, "list") == 0)
             listNames.push_back(p.strName);
-    std::string s = strNote + CharacterSection(strMain);
+    std::string s =
+        strNote + CharacterSection(strMain, check.MenuInPackage() ? std::string() : check.MenuName());
     for (const SKINPICTURE& p : check.Pictures())
     {
         const std::string line = LineText(strMain, p.nLine);

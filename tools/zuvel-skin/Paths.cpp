@@ -1,11 +1,13 @@
 #include "Paths.h"
 
 #include "util/ModulePath.h"
+#include "util/RelativeName.h"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 
@@ -131,6 +133,38 @@ std::vector<std::string> CommandLineArgs()
         args.push_back(Utf8(std::wstring(pArgs[i])));
     LocalFree(pArgs);
     return args;
+}
+
+bool NamesADevice(const std::string& strName)
+{
+    // The player's rule reads a code page, where a superscript digit is one
+    // byte; UTF-8 spells it in two, and the system takes it as a port digit.
+    std::string s = strName;
+    if (s.size() >= 5 && s[3] == '\xC2' && (s[4] == '\xB9' || s[4] == '\xB2' || s[4] == '\xB3'))
+        s.erase(3, 1);
+    return ::IsDeviceName(s.data(), DWORD(s.size()));
+}
+
+std::string NonDeviceName(const std::string& strName)
+{
+    if (!NamesADevice(strName))
+        return strName;
+    // Right after the part the system reads as the device, before any
+    // extension: com1.x-picture would still be COM1.
+    std::size_t n = std::min(strName.find('.'), strName.size());
+    while (n > 0 && strName[n - 1] == ' ')
+        --n;
+    return strName.substr(0, n) + "-picture" + strName.substr(n);
+}
+
+std::string FileNameFault(const std::string& strName)
+{
+    if (strName.find_first_of("\\/:*?\"<>|") != std::string::npos)
+        return "holds a character no file name may hold (\\ / : * ? \" < > |)";
+    if (NamesADevice(strName))
+        return "is a device name: Windows opens the device in place of any file of that name, "
+               "whatever its extension";
+    return std::string();
 }
 
 std::string SystemReason(unsigned long dwError)

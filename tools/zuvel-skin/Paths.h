@@ -35,6 +35,17 @@ std::vector<std::string> CommandLineArgs();
 // system names none).
 std::string TempFolder();
 
+// True for a name the system opens as a device in any folder, whatever its
+// extension (CON, NUL, COM1, lpt9.png ...): the player's own rule, with the
+// superscript port digits as UTF-8 spells them (COM\xC2\xB9).
+bool NamesADevice(const std::string& strName);
+// The last step of every name the tool makes into a file's: a device name
+// gets "-picture", so com1 becomes com1-picture; any other stays as it is.
+std::string NonDeviceName(const std::string& strName);
+// Why a picture's name cannot name its image file (NAME.png in a folder):
+// a character no file name holds, or a device name; empty when it can.
+std::string FileNameFault(const std::string& strName);
+
 // The system's text for an error code, without a line end.
 std::string SystemReason(unsigned long dwError);
 

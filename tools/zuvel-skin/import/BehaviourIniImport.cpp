@@ -165,7 +165,7 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
             continue;
         }
         IMPORTPICTURE p;
-        std::string name = CImportedSkin::PictureName(b.strName);
+        std::string name = CImportedSkin::PictureName(b.strName, report);
         if (bDrag)
             name = "drag";
         while (used.count(name) || (!bDrag && (name == "drag" || name == MAIN_PICTURE)))

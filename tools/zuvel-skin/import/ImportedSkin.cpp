@@ -176,7 +176,7 @@ IMPORTPICTURE CImportedSkin::MainPicture() const
     return m;
 }
 
-std::string CImportedSkin::PictureName(const std::string& strSource)
+std::string CImportedSkin::PictureName(const std::string& strSource, CImportReport& report)
 {
     std::string s;
     for (char ch : strSource)
@@ -189,7 +189,14 @@ std::string CImportedSkin::PictureName(const std::string& strSource)
     }
     while (!s.empty() && s.back() == '-')
         s.pop_back();
-    return s.empty() ? "picture" : s;
+    if (s.empty())
+        return "picture";
+    const std::string strFile = NonDeviceName(s);
+    if (strFile != s)
+        report.Note(strSource + " is named " + strFile + ": " + s +
+                    " is a device name, and Windows opens the device for " + s +
+                    ".png in any folder");
+    return strFile;
 }
 
 std::string CImportedSkin::Entry(const IMPORTPICTURE& p, bool bStart, int nRepeat, int nDelay) const

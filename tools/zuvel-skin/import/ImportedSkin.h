@@ -81,8 +81,9 @@ public:
     // Weights scaled into 1 to 1000, their ratios kept as near as whole
     // numbers allow; whole weights up to 1000 stay as they are.
     static std::vector<int> Weights(const std::vector<double>& weights);
-    // A name that is a plain file name: lower case letters, digits, - and _.
-    static std::string PictureName(const std::string& strSource);
+    // A name that is a plain file name: lower case letters, digits and -,
+    // never a device name (com1 is com1-picture, and the report says so).
+    static std::string PictureName(const std::string& strSource, CImportReport& report);
 
     std::string MainConfText(CImportReport& report) const;
     std::string MenuConfText() const;

@@ -7,9 +7,8 @@
 #include "Paths.h"
 #include "PetXmlImport.h"
 #include "PoseSetImport.h"
+#include "StagedFolder.h"
 #include "XmlReader.h"
-
-#include <windows.h>
 
 namespace fs = std::filesystem;
 
@@ -56,22 +55,6 @@ bool LooksLikeIni(const std::string& head)
 {
     const std::string h = LowerAscii(head);
     return h.find("behavior,") != std::string::npos || h.find("behaviour,") != std::string::npos;
-}
-
-// A fresh name beside the target, on the same drive, so the rename is one step.
-fs::path TempBeside(const fs::path& target)
-{
-    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code ec;
-    for (int i = 0; i < 1000; ++i)
-    {
-        const fs::path p =
-            parent / PathOf("." + Utf8(target.filename()) + ".import-" +
-                            std::to_string(GetCurrentProcessId()) + "-" + std::to_string(i));
-        if (!fs::exists(p, ec))
-            return p;
-    }
-    return fs::path();
 }
 
 } // namespace
@@ -169,35 +152,20 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
     }
 
     skin.StartMoving(report);
-    const fs::path temp = TempBeside(target);
-    if (temp.empty() || !fs::create_directories(temp, ec))
+    CStagedFolder staged(target, "import");
+    if (!staged.Open())
     {
         err << Shown(target) << ": error: no temporary folder can be made beside it\n";
         return 1;
     }
-    bool bWritten = false;
-    try
+    if (!skin.Write(staged.Dir(), report, strError))
     {
-        bWritten = skin.Write(temp, report, strError);
-    }
-    catch (...)
-    {
-        // Out of memory or a file system fault: the tool reports it, and
-        // no half-written folder stays behind.
-        fs::remove_all(temp, ec);
-        throw;
-    }
-    if (!bWritten)
-    {
-        fs::remove_all(temp, ec);
         err << strError << "\nzuvel-skin: nothing written\n";
         return 1;
     }
-    if (!MoveFileW(LongPath(temp).c_str(), LongPath(target).c_str()))
+    if (!staged.Commit(strError))
     {
-        const std::string strWhy = SystemReason(GetLastError());
-        fs::remove_all(temp, ec);
-        err << Shown(target) << ": error: cannot be made: " << strWhy << "\n";
+        err << Shown(target) << ": error: cannot be made: " << strError << "\n";
         return 1;
     }
     out << Shown(source) << ": " << pFormat << "; " << skin.pictures.size() << " list pictures"

@@ -392,7 +392,7 @@ bool CPetXmlImport::Import(const fs::path& file, CImportedSkin& skin, CImportRep
     std::set<std::string> used;
     for (auto& e : animations)
     {
-        std::string name = CImportedSkin::PictureName(e.second.strName);
+        std::string name = CImportedSkin::PictureName(e.second.strName, report);
         if (used.count(name) || name == "drag" || name == MAIN_PICTURE)
             name += "-" + std::to_string(e.first);
         used.insert(name);
