@@ -120,6 +120,59 @@ TOOLRUN Check(const std::string& strDir, const char* pMinutes, const char* pSeed
     return RunTool({"check", strDir, "--run", pMinutes, "--seed", pSeed, "--player", PlayerExe()});
 }
 
+// Every part stands in one line of the output.
+bool HasLine(const std::string& strOut, const std::vector<const char*>& parts)
+{
+    std::size_t at = 0;
+    while (at < strOut.size())
+    {
+        const std::size_t end = strOut.find('\n', at);
+        const std::string line = strOut.substr(at, end - at);
+        bool bAll = true;
+        for (const char* p : parts)
+            bAll = bAll && line.find(p) != std::string::npos;
+        if (bAll)
+            return true;
+        at = end == std::string::npos ? strOut.size() : end + 1;
+    }
+    return false;
+}
+
+// A climber that takes every wall, with a hang and a fall of the walker's
+// round art; the climb's frames are drawn by climbFrame.
+std::string ClimberDir(const std::string& strName, RGBAIMAGE climbFrame)
+{
+    const RGBAIMAGE disc = DiscStrip(32, 32, 2);
+    RGBAIMAGE climb(64, 32);
+    climb.Paste(climbFrame, 0, 0);
+    climb.Paste(climbFrame, 32, 0);
+    const std::string strMain = MainText(
+        STAND,
+        {"walk,,,,,32,32,100,20,,30,2,0,0", "climb,,,,,32,32,100,0,,30,2,0,90",
+         "hang,,,,,32,32,100,8,,30,2,0,0", "fall,,,,,32,32,100,0,,0,0,0,0"},
+        "Floor=\"1\"\nPicFall=\"fall\"\nPicClimb=\"climb\"\nPicHang=\"hang\"\nStart=\"walk\"\n"
+        "Next=\"walk: walk 1, climb 1000\"\nNext=\"hang: hang 1, fall 1\"\n");
+    return MakeSkinDir(strName, {{"main.conf", strMain}, {"menu.conf", PLAIN_MENU}},
+                       {{"stand.png", disc},
+                        {"walk.png", disc},
+                        {"climb.png", climb},
+                        {"hang.png", disc},
+                        {"fall.png", disc}});
+}
+
+// A round body of 24 pixels at (x, y) in a 32 x 32 frame, with a foot of
+// 8 x 4 at the frame's bottom right when bFoot.
+RGBAIMAGE ClimbFrame(int x, int y, bool bFoot)
+{
+    RGBAIMAGE f(32, 32);
+    f.Paste(DiscStrip(24, 24, 1), x, y);
+    if (bFoot)
+        for (int fy = 28; fy < 32; ++fy)
+            for (int fx = 24; fx < 32; ++fx)
+                f.Set(fx, fy, 0x204020, 255);
+    return f;
+}
+
 } // namespace
 
 TEST(TestRun, EachSmallSkinShowsItsFinding)
@@ -133,19 +186,46 @@ TEST(TestRun, EachSmallSkinShowsItsFinding)
         const TOOLRUN r = Check(strDir, c.pMinutes);
         EXPECT_EQ(r.nExit, 1) << r.strOut << r.strErr;
         EXPECT_EQ(r.strOut.find("no findings"), std::string::npos) << r.strOut;
-        // Every part stands in one finding line.
-        bool bFound = false;
-        std::size_t at = 0;
-        while (!bFound && at < r.strOut.size())
+        EXPECT_TRUE(HasLine(r.strOut, c.expected)) << r.strOut << r.strErr;
+    }
+}
+
+// The player puts a climb's frame against the wall and a hang's top on the
+// top: a climber's feet stand on the wall, so a switch to or from a climb
+// or hang keeps the art's box (its middle across, its bottom, and its top
+// where a climb hangs), and only a box that moves is a jump.
+TEST(TestRun, SwitchesOnAWallKeepTheArtsBox)
+{
+    const struct
+    {
+        const char* pName;
+        RGBAIMAGE climbFrame;
+        std::vector<const char*> jump; // empty: no jump
+    } cases[] = {
+        // The body over the walker's, a foot out on the wall.
+        {"feet_on_the_wall", ClimbFrame(4, 4, true), {}},
+        // Drawn 8 pixels above the walk's feet.
+        {"climb_drawn_high",
+         ClimbFrame(4, 0, false),
+         {"art jump:", "\"walk\" to \"climb\"", "8 px up"}},
+        // Its top 8 pixels below the hang's, which holds on at the top.
+        {"hands_below_the_top",
+         ClimbFrame(4, 8, false),
+         {"art jump:", "\"climb\" to \"hang\"", "8 px up"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        const TOOLRUN r = Check(ClimberDir(std::string("run_wall_") + c.pName, c.climbFrame), "10");
+        // It climbed and hung.
+        EXPECT_EQ(r.strOut.find("not drawn"), std::string::npos) << r.strOut;
+        if (c.jump.empty())
         {
-            const std::size_t end = r.strOut.find('\n', at);
-            const std::string line = r.strOut.substr(at, end - at);
-            bFound = true;
-            for (const char* p : c.expected)
-                bFound = bFound && line.find(p) != std::string::npos;
-            at = end == std::string::npos ? r.strOut.size() : end + 1;
+            EXPECT_EQ(r.strOut.find("jump"), std::string::npos) << r.strOut;
+            EXPECT_EQ(r.nExit, 0) << r.strOut << r.strErr;
         }
-        EXPECT_TRUE(bFound) << r.strOut << r.strErr;
+        else
+            EXPECT_TRUE(HasLine(r.strOut, c.jump)) << r.strOut << r.strErr;
     }
 }
 

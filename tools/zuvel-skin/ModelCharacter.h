@@ -111,6 +111,8 @@ private:
     // CharacterBehaviour.cpp
     void HandOver(const PICCONFIG& config);
     void Face(double dx);
+    // Face without telling the run: part of a switch told as one.
+    void FaceUntold(double dx);
     // CharacterDesktop.cpp
     bool OnDesktopStep();
     bool GroundStale() const;
@@ -121,6 +123,8 @@ private:
     void StartFall(double dVX, double dVY);
     void FallOneStep();
     void ShowKeepingFeet(LONG nIndex);
+    POINT FeetKeptPlace(LONG nIndex) const;
+    void ShowAt(LONG nIndex, POINT pt);
     void ChaseCursor();
     bool MeetsWall(POINT ptFrom, POINT ptTo) const;
     void TurnAtWall();

@@ -176,6 +176,17 @@ private:
         return a[s.dwFrame < a.size() ? s.dwFrame : 0];
     }
     POINT Feet(const SHOWNSTATE& s) const;
+    // What a switch keeps in place: the feet when both pictures stand. A
+    // climber's feet are on the wall and a hanger's in the air, so a switch
+    // to or from one keeps the art's box instead: its middle across and its
+    // bottom, or its top (bHeldTop) where a climb ends hanging, both held
+    // at the top.
+    POINT Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const;
+    bool ClimbsOrHangs(LONG nPic) const
+    {
+        return CanClimb() && nPic >= 0 &&
+               (nPic == view.behave.nClimbPic || nPic == view.behave.nHangPic);
+    }
     RECT ArtOnScreen(const SHOWNSTATE& s) const;
     bool CanClimb() const
     {
@@ -238,6 +249,14 @@ POINT CRunWatch::Feet(const SHOWNSTATE& s) const
     return POINT{s.pt.x + (s.bMirrored ? w - a.xFeet : a.xFeet), s.pt.y + a.yFeet};
 }
 
+POINT CRunWatch::Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const
+{
+    if (!ClimbsOrHangs(s.nPic) && !ClimbsOrHangs(nOther))
+        return Feet(s);
+    const RECT rc = ArtOnScreen(s);
+    return POINT{(rc.left + rc.right) / 2, bHeldTop ? rc.top : rc.bottom};
+}
+
 RECT CRunWatch::ArtOnScreen(const SHOWNSTATE& s) const
 {
     const RECT& r = Art(s).rcArt;
@@ -258,7 +277,9 @@ void CRunWatch::OnSwitch(const SHOWNSTATE& before, const SHOWNSTATE& after, SWIT
     const PICTUREVIEW* pTo = model.View(after.nPic);
     if (cause == SWITCH_HAND_OVER && pTo->nX >= 0 && pTo->nY >= 0)
         return;
-    const POINT a = Feet(before), b = Feet(after);
+    const bool bHeldTop =
+        before.nPic == view.behave.nClimbPic && after.nPic == view.behave.nHangPic;
+    const POINT a = Kept(before, after.nPic, bHeldTop), b = Kept(after, before.nPic, bHeldTop);
     const long dx = b.x - a.x, dy = b.y - a.y;
     if (std::labs(dx) <= FEET_JUMP_PX && std::labs(dy) <= FEET_JUMP_PX)
         return;
@@ -333,8 +354,9 @@ RUNREPORT CRunWatch::Run()
     {
         model.Tick();
         // Someone sets a standing character walking within half a minute,
-        // and stops a walking one now and then.
-        if (bWalkItem && dwNow == dwNextWalk && !model.IsDragging())
+        // and stops a walking one now and then; a hand busy dragging
+        // chooses the item once the drag is over.
+        if (bWalkItem && dwNow >= dwNextWalk && !model.IsDragging())
         {
             model.ToggleWalk();
             dwNextWalk = dwNow + (model.IsWalking() ? 30000 + menuHand.Below(30000)
@@ -554,9 +576,11 @@ void CRunWatch::Jumps(std::vector<std::string>& out) const
     {
         const LONG nFrom = j.first.first.first, nTo = j.first.first.second;
         const JUMP& d = j.second;
-        std::string s = "feet jump: " + RunTime(d.dwFirst) + " " + Name(nFrom) +
-                        (nFrom == nTo ? "" : " to " + Name(nTo)) + " by " +
-                        CauseWords(SWITCHCAUSE(j.first.second)) + " moves the feet";
+        const bool bArt = ClimbsOrHangs(nFrom) || ClimbsOrHangs(nTo);
+        std::string s = std::string(bArt ? "art jump: " : "feet jump: ") + RunTime(d.dwFirst) +
+                        " " + Name(nFrom) + (nFrom == nTo ? "" : " to " + Name(nTo)) + " by " +
+                        CauseWords(SWITCHCAUSE(j.first.second)) +
+                        (bArt ? " moves the art" : " moves the feet");
         if (d.dx)
             s += " " + std::to_string(std::labs(d.dx)) + " px " + (d.dx > 0 ? "right" : "left");
         if (d.dx && d.dy)
