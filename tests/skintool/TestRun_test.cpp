@@ -1,7 +1,10 @@
 // zuvel-skin check --run in-process: small skins that each show one finding
-// of the test run, a clean one that shows none, and the same seed playing the
-// same run.
+// of the test run, a clean one that shows none, what chance left out as a
+// note, the demo passing its own run, and the same seed playing the same
+// run.
 #include "SkinFolder.h"
+
+#include "support/TempFile.h"
 
 #include <gtest/gtest.h>
 
@@ -53,13 +56,6 @@ std::vector<RunCase> Cases()
     const std::map<std::string, RGBAIMAGE> three = {
         {"stand.png", disc}, {"walk.png", disc}, {"rest.png", disc}};
     return {
-        // Walk hands over to itself; nothing leads to rest.
-        {"never_shown",
-         MainText(STAND, {"walk,,,,,32,32,100,10,0,30,2,0,180", "rest,,,,,32,32,200,5,0,0,0,0,0"},
-                  ""),
-         three,
-         "3",
-         {"never shown: \"rest\" (list picture 1)", "only the menu shows it"}},
         // Rest never hands over, so its Next line is never drawn.
         {"choice_never_taken",
          MainText(STAND, {"walk,,,,,32,32,100,10,1,30,2,0,180", "rest,,,,,32,32,200,0,0,0,0,0,0"},
@@ -226,6 +222,76 @@ TEST(TestRun, SwitchesOnAWallKeepTheArtsBox)
         }
         else
             EXPECT_TRUE(HasLine(r.strOut, c.jump)) << r.strOut << r.strErr;
+    }
+}
+
+// A finding means it cannot happen or went wrong: a picture that can come
+// but did not is a note with its odds, and the run still ends 0.
+TEST(TestRun, ChanceIsANoteWithItsOdds)
+{
+    std::string strError;
+    std::vector<std::string> images;
+    for (const char* pName : {"stand", "walk", "fall", "climb", "hang"})
+    {
+        images.push_back(TestPath(std::string("odds-") + pName + ".png"));
+        ASSERT_TRUE(zskin::WritePng(images.back(), DiscStrip(32, 32, 4), strError)) << strError;
+    }
+    const std::string strInit = TestPath("run_odds_init");
+    std::vector<std::string> init = {"init", strInit};
+    for (const std::string& s : images)
+        init.push_back(s + ":4");
+    const TOOLRUN made = RunTool(init);
+    ASSERT_EQ(0, made.nExit) << made.strOut << made.strErr;
+
+    const RGBAIMAGE disc = DiscStrip(32, 32, 2);
+    const struct
+    {
+        const char* pName;
+        std::string strDir;
+        const char* pSeed;
+        int nExit;
+        std::vector<const char*> line;
+    } cases[] = {
+        // Its hang follows a climb drawn by 1 in 6 at a wall, and only at
+        // the screen's sides: seed 12 does not come to it in 10 minutes.
+        {"init_made",
+         strInit,
+         "12",
+         0,
+         {"note: \"odds-hang\" (list picture 3) not drawn in 10 minutes; expected about once in",
+          "so a run this long misses it"}},
+        // Walk hands over to itself; nothing leads to rest.
+        {"unreachable",
+         MakeSkinDir("run_never_shown",
+                     {{"main.conf", MainText(STAND,
+                                             {"walk,,,,,32,32,100,10,0,30,2,0,180",
+                                              "rest,,,,,32,32,200,5,0,0,0,0,0"},
+                                             "")},
+                      {"menu.conf", PLAIN_MENU}},
+                     {{"stand.png", disc}, {"walk.png", disc}, {"rest.png", disc}}),
+         "1",
+         1,
+         {"never shown: \"rest\" (list picture 1)", "only the menu shows it"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pName);
+        const TOOLRUN r = Check(c.strDir, "10", c.pSeed);
+        EXPECT_EQ(c.nExit, r.nExit) << r.strOut << r.strErr;
+        EXPECT_TRUE(HasLine(r.strOut, c.line)) << r.strOut;
+        EXPECT_EQ(c.nExit == 0, r.strOut.find("  no findings\n") != std::string::npos) << r.strOut;
+    }
+}
+
+// The demo is the example every author copies: it passes its own run.
+TEST(TestRun, DemoHasNoFindings)
+{
+    for (const char* pSeed : {"1", "2", "3"})
+    {
+        SCOPED_TRACE(pSeed);
+        const TOOLRUN r = Check(ZUVEL_DEMO_SKIN, "10", pSeed);
+        EXPECT_EQ(r.nExit, 0) << r.strOut << r.strErr;
+        EXPECT_NE(r.strOut.find("  no findings\n"), std::string::npos) << r.strOut;
     }
 }
 

@@ -573,6 +573,8 @@ bool CModelCharacter::ClimbsAtWall(POINT ptFrom, POINT ptTo)
     CLIMBWALL wall;
     if (!FindWall(ground, ptFrom, ptTo, SizeOf(*c), wall))
         return false;
+    if (watch.onWall)
+        watch.onWall(wall, ptFrom);
     const NEXTLINE* pLine = behave.LineOf(nShown);
     if (pLine && Lists(*pLine, behave.nClimbPic) && Draw(*pLine, true).nPic == behave.nClimbPic)
     {

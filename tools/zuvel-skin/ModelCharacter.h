@@ -65,6 +65,8 @@ struct MODELWATCH
         onSwitch;
     // A Next line drew a choice (at a wall, bAtWall: the climb's draw).
     std::function<void(LONG nFrom, DWORD dwChoice, bool bAtWall)> onChoice;
+    // A walker at ptFrom met a wall it may climb, before it draws.
+    std::function<void(const CLIMBWALL& wall, POINT ptFrom)> onWall;
     std::function<void()> onFall;
 };
 
