@@ -160,11 +160,14 @@ void DrawHand(Strip& s, double ax, double ay, double hx, double hy)
 
 // The hands grip the wall at the frame's right edge, reaching over the
 // body's front, or the top edge at the frame's top from behind the body.
+// The upper climbing hand grips at the frame's top in every frame: where a
+// climb reaches a top, the player puts the hanging picture's top where the
+// climbing one's was, and the hands stay on the top.
 void DrawArms(Strip& s, double cx, double cy, const Pose& p)
 {
     if (p.arms == ARMS_CLIMB)
     {
-        DrawHand(s, cx + 16, cy - 8, 44.5, cy - 19 - p.dReach);
+        DrawHand(s, cx + 16, cy - 8, 44.5, 3.6);
         DrawHand(s, cx + 17, cy + 5, 44.5, cy + 3 + p.dReach);
     }
     else if (p.arms == ARMS_HANG)
@@ -243,23 +246,27 @@ std::vector<Pose> Walk(int nLook)
     return poses;
 }
 
+// Dangling: eyes wide, feet kicking apart and together. Every frame is
+// the same either side of its middle, so turning round to mirrored leaves
+// the feet where they were.
 std::vector<Pose> Dangle()
 {
     std::vector<Pose> poses;
-    for (double swing : {-2.0, 0.0, 2.0, 0.0})
+    for (double kick : {-2.0, 0.0, 2.0, 0.0})
     {
         Pose p;
         p.eyes = EYES_WIDE;
         p.dBob = 3;
         p.dFootY = 1;
-        p.dFootA = swing;
-        p.dFootB = swing;
+        p.dFootA = kick;
+        p.dFootB = -kick;
         poses.push_back(p);
     }
     return poses;
 }
 
-// Falling: eyes wide, feet kicking up and apart.
+// Falling: eyes wide, feet kicking apart, at the walk's height: the player
+// lands the frame's bottom on the ground, so the feet must be there.
 std::vector<Pose> Fall()
 {
     std::vector<Pose> poses;
@@ -267,7 +274,6 @@ std::vector<Pose> Fall()
     {
         Pose p;
         p.eyes = EYES_WIDE;
-        p.dFootY = -2;
         p.dFootA = kick;
         p.dFootB = -kick;
         poses.push_back(p);
@@ -317,7 +323,9 @@ std::vector<Pose> LookAbout()
 }
 
 // Climbing a wall on its right: the body against the frame's right edge,
-// looking at the wall, a hand and the feet reaching up by turns.
+// looking at the wall, the lower hand and the feet reaching up by turns.
+// The feet stay within a few pixels of the walk's: the climb starts where
+// the walk's feet were, and a climber that lets go falls from there.
 std::vector<Pose> Climb()
 {
     std::vector<Pose> poses;
@@ -332,7 +340,7 @@ std::vector<Pose> Climb()
         p.dBob = i % 2 ? 1 : 0;
         p.dFootA = 20;
         p.dFootB = 11;
-        p.dFootY = -1 + p.dReach / 2;
+        p.dFootY = p.dReach / 3;
         poses.push_back(p);
     }
     return poses;

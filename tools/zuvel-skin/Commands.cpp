@@ -89,8 +89,9 @@ const char* const CHECK_HELP =
     "With --run it then plays the character for MINUTES on a model desktop in memory\n"
     "(two monitors, windows that move and close, a hand that drags and throws; the\n"
     "same --seed plays the same run) and names, with the time, what an author would\n"
-    "want to know: pictures never shown, choices never taken, loops never left, feet\n"
-    "that jump, a character off every monitor, a climb or hang without a way down.\n";
+    "want to know: pictures nothing leads to, choices that can never be taken, loops\n"
+    "never left, feet that jump, a character off every monitor, a climb or hang\n"
+    "without a way down; and in notes, with their odds, what chance left undrawn.\n";
 
 const char* const INIT_HELP =
     "usage: zuvel-skin init SKIN_DIR IMAGE[:FRAMES]... [--frames N] [--key RRGGBB] [--conf]\n"

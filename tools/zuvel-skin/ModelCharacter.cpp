@@ -315,12 +315,14 @@ void CModelCharacter::HandOver(const PICCONFIG& config)
 
 void CModelCharacter::Face(double dx)
 {
-    const bool bMirror = ShowsMirrored(behave.facing, dx, bMirrored);
-    if (bMirror == bMirrored)
-        return;
     const SHOWNSTATE before = Shown();
-    bMirrored = bMirror;
+    FaceUntold(dx);
     Told(before, SWITCH_TURN);
+}
+
+void CModelCharacter::FaceUntold(double dx)
+{
+    bMirrored = ShowsMirrored(behave.facing, dx, bMirrored);
 }
 
 bool CModelCharacter::OnDesktopStep()
@@ -445,14 +447,24 @@ void CModelCharacter::FallOneStep()
 void CModelCharacter::ShowKeepingFeet(LONG nIndex)
 {
     const SHOWNSTATE before = Shown();
-    const PICCONFIG* pOld = Config();
-    const POINT ptFeet =
-        pOld ? POINT{ptPos.x + pOld->dwWidth / 2, ptPos.y + pOld->dwHeight} : ptPos;
-    ShowPicture(nIndex, KEEP_POSITION);
-    const PICCONFIG* pNew = Config();
-    if (pOld && pNew && (pOld->dwWidth != pNew->dwWidth || pOld->dwHeight != pNew->dwHeight))
-        PlaceAt(POINT{ptFeet.x - pNew->dwWidth / 2, ptFeet.y - pNew->dwHeight});
+    ShowAt(nIndex, FeetKeptPlace(nIndex));
     Told(before, SWITCH_DESKTOP);
+}
+
+POINT CModelCharacter::FeetKeptPlace(LONG nIndex) const
+{
+    const PICCONFIG* pOld = Config();
+    const PICCONFIG* pNew = Config(nIndex);
+    if (!pOld || !pNew || (pOld->dwWidth == pNew->dwWidth && pOld->dwHeight == pNew->dwHeight))
+        return ptPos;
+    const POINT ptFeet = {ptPos.x + pOld->dwWidth / 2, ptPos.y + pOld->dwHeight};
+    return POINT{ptFeet.x - pNew->dwWidth / 2, ptFeet.y - pNew->dwHeight};
+}
+
+void CModelCharacter::ShowAt(LONG nIndex, POINT pt)
+{
+    PlaceAt(pt);
+    ShowPicture(nIndex, KEEP_POSITION);
 }
 
 void CModelCharacter::ChaseCursor()
@@ -561,6 +573,8 @@ bool CModelCharacter::ClimbsAtWall(POINT ptFrom, POINT ptTo)
     CLIMBWALL wall;
     if (!FindWall(ground, ptFrom, ptTo, SizeOf(*c), wall))
         return false;
+    if (watch.onWall)
+        watch.onWall(wall, ptFrom);
     const NEXTLINE* pLine = behave.LineOf(nShown);
     if (pLine && Lists(*pLine, behave.nClimbPic) && Draw(*pLine, true).nPic == behave.nClimbPic)
     {
@@ -580,12 +594,16 @@ void CModelCharacter::StartClimb(const CLIMBWALL& wall)
     bClimb = MODEL_CLIMB_UP;
     hWndGround = nullptr;
     dwRepeatCount = 0;
-    ShowKeepingFeet(behave.nClimbPic);
-    if (const PICCONFIG* c = Config())
-        PlaceAt(POINT{wall.ClimberX(c->dwWidth), ptPos.y});
+    // One switch, as the player shows it: at the wall and facing it.
+    const SHOWNSTATE before = Shown();
+    POINT pt = FeetKeptPlace(behave.nClimbPic);
+    if (const PICCONFIG* c = Config(behave.nClimbPic))
+        pt.x = wall.ClimberX(c->dwWidth);
+    ShowAt(behave.nClimbPic, pt);
     dwMoveElapsed = 0;
     dAccX = 0.0;
-    Face(wall.nDir);
+    FaceUntold(wall.nDir);
+    Told(before, SWITCH_DESKTOP);
 }
 
 void CModelCharacter::ClimbOneStep()
@@ -634,11 +652,14 @@ void CModelCharacter::ReachTop(CLIMBEND end)
     bClimb = MODEL_CLIMB_HANGING;
     dwRepeatCount = 0;
     nHangDir = climbWall.hWnd ? climbWall.nDir : -climbWall.nDir;
-    ShowPicture(behave.nHangPic, KEEP_POSITION);
-    if (const PICCONFIG* c = Config())
-        PlaceAt(POINT{climbWall.ClimberX(c->dwWidth), climbWall.yTop});
+    const SHOWNSTATE before = Shown();
+    POINT pt = ptPos;
+    if (const PICCONFIG* c = Config(behave.nHangPic))
+        pt = POINT{climbWall.ClimberX(c->dwWidth), climbWall.yTop};
+    ShowAt(behave.nHangPic, pt);
     dwMoveElapsed = 0;
-    Face(nHangDir);
+    FaceUntold(nHangDir);
+    Told(before, SWITCH_DESKTOP);
 }
 
 void CModelCharacter::ClimbHandOver()

@@ -65,6 +65,8 @@ struct MODELWATCH
         onSwitch;
     // A Next line drew a choice (at a wall, bAtWall: the climb's draw).
     std::function<void(LONG nFrom, DWORD dwChoice, bool bAtWall)> onChoice;
+    // A walker at ptFrom met a wall it may climb, before it draws.
+    std::function<void(const CLIMBWALL& wall, POINT ptFrom)> onWall;
     std::function<void()> onFall;
 };
 
@@ -111,6 +113,8 @@ private:
     // CharacterBehaviour.cpp
     void HandOver(const PICCONFIG& config);
     void Face(double dx);
+    // Face without telling the run: part of a switch told as one.
+    void FaceUntold(double dx);
     // CharacterDesktop.cpp
     bool OnDesktopStep();
     bool GroundStale() const;
@@ -121,6 +125,8 @@ private:
     void StartFall(double dVX, double dVY);
     void FallOneStep();
     void ShowKeepingFeet(LONG nIndex);
+    POINT FeetKeptPlace(LONG nIndex) const;
+    void ShowAt(LONG nIndex, POINT pt);
     void ChaseCursor();
     bool MeetsWall(POINT ptFrom, POINT ptTo) const;
     void TurnAtWall();

@@ -38,12 +38,14 @@ const char* const CHECK_HELP =
     "within half a minute and stops it every five to ten minutes. The same seed\n"
     "(--seed, 1 unless given) plays the same run.\n"
     "\n"
-    "It tells, with the pictures' names and the time in the run: pictures never\n"
-    "shown; Next choices never taken; hand-over loops the character never leaves;\n"
-    "a switch that moves the feet by more than 4 pixels; a picture that no monitor\n"
-    "shows for 2 seconds or more; a climb or hang with no way down; a fall without\n"
-    "a fall picture, and a fall picture that hands over in mid-air. Without any it\n"
-    "says \"no findings\". The exit code is 1 for errors or findings.\n";
+    "It tells, with the pictures' names and the time in the run: pictures nothing\n"
+    "leads to; Next choices that can never be taken; hand-over loops the character\n"
+    "never leaves; a switch that moves the feet by more than 4 pixels; a picture\n"
+    "that no monitor shows for 2 seconds or more; a climb or hang with no way down;\n"
+    "a fall without a fall picture, and a fall picture that hands over in mid-air.\n"
+    "Without any it says \"no findings\". What chance left out, a picture that can\n"
+    "come but did not or a choice not taken, is a note with its odds. The exit code\n"
+    "is 1 for errors or findings, never for notes.\n";
 
 const char* const PAGE_HELP =
     "usage: zuvel-skin preview SKIN_DIR|CHARACTER.exe -o PAGE.html [--key RRGGBB]\n"
@@ -133,6 +135,8 @@ int Check(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     out << strSkin << ": " << report.strSummary << "\n";
     for (const std::string& s : report.findings)
         out << "  " << s << "\n";
+    for (const std::string& s : report.notes)
+        out << "  note: " << s << "\n";
     if (report.findings.empty())
         out << "  no findings\n";
     return report.findings.empty() ? 0 : 1;

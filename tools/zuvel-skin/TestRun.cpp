@@ -1,7 +1,9 @@
 #include "TestRun.h"
 
+#include "ChanceChain.h"
 #include "ModelCharacter.h"
 #include "ModelDesktop.h"
+#include "VisitOdds.h"
 
 #include "character/PicSlot.h"
 #include "desktop/MoveStep.h"
@@ -19,6 +21,7 @@ namespace
 {
 
 const unsigned long TICKS_PER_MINUTE = 6000;
+const double TICK_MS = 10;
 
 // Where a frame's art is: the middle of its lowest row of outline (the
 // feet) and the box round all of it, in the frame's own pixels.
@@ -124,7 +127,8 @@ class CRunWatch
 {
 public:
     CRunWatch(const CHARACTERVIEW& v, const RUNOPTIONS& o)
-        : view(v), options(o), desk(o.dwSeed), model(v, desk, o.dwSeed * 2654435761u + 1, Watch())
+        : view(v), options(o), desk(o.dwSeed), model(v, desk, o.dwSeed * 2654435761u + 1, Watch()),
+          bWalkItem(HasWalkItem(v.strMenuText))
     {
         for (const PICTUREVIEW& p : view.pictures)
         {
@@ -151,6 +155,7 @@ private:
     void OnSwitch(const SHOWNSTATE& before, const SHOWNSTATE& after, SWITCHCAUSE cause);
     void OnChoice(LONG nFrom, DWORD dwChoice, bool bAtWall);
     void OnFall();
+    void OnWall(const CLIMBWALL& wall, POINT ptFrom);
     void AfterTick();
 
     long ViewIndex(LONG nPic) const
@@ -176,6 +181,17 @@ private:
         return a[s.dwFrame < a.size() ? s.dwFrame : 0];
     }
     POINT Feet(const SHOWNSTATE& s) const;
+    // What a switch keeps in place: the feet when both pictures stand. A
+    // climber's feet are on the wall and a hanger's in the air, so a switch
+    // to or from one keeps the art's box instead: its middle across and its
+    // bottom, or its top (bHeldTop) where a climb ends hanging, both held
+    // at the top.
+    POINT Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const;
+    bool ClimbsOrHangs(LONG nPic) const
+    {
+        return CanClimb() && nPic >= 0 &&
+               (nPic == view.behave.nClimbPic || nPic == view.behave.nHangPic);
+    }
     RECT ArtOnScreen(const SHOWNSTATE& s) const;
     bool CanClimb() const
     {
@@ -183,9 +199,19 @@ private:
                DWORD(view.behave.nClimbPic) < dwListCount;
     }
 
-    // The findings, each kind apart.
-    void NeverShown(std::vector<std::string>& out) const;
-    void ChoicesNotTaken(std::vector<std::string>& out) const;
+    // Why a picture was not shown: it cannot be, or chance (the chain's
+    // odds where they tell).
+    struct NOTSHOWN
+    {
+        std::string strWhy;
+        bool bCannot;
+        bool bByChain;
+    };
+    NOTSHOWN WhyNotShown(const PICTUREVIEW& p, const std::set<LONG>& reach) const;
+
+    // The findings and notes, each kind apart.
+    void NeverShown(RUNREPORT& r) const;
+    void ChoicesNotTaken(RUNREPORT& r) const;
     void Loops(std::vector<std::string>& out) const;
     void Jumps(std::vector<std::string>& out) const;
     void Unseen(std::vector<std::string>& out) const;
@@ -200,6 +226,7 @@ private:
     const RUNOPTIONS& options;
     CModelDesktop desk;
     CModelCharacter model;
+    const bool bWalkItem;
     std::vector<std::vector<ARTPLACE>> art;
     DWORD dwListCount = 0;
     unsigned long dwNow = 0;
@@ -208,6 +235,7 @@ private:
     std::vector<unsigned long> firstShown;
     std::map<LONG, std::vector<unsigned long>> taken; // per Next line, per choice
     std::map<LONG, unsigned long> lineDraws, wallDraws;
+    RUNSEEN seen;
     std::map<std::pair<std::pair<LONG, LONG>, int>, JUMP> jumps;
     std::map<LONG, STREAK> unseen;
     STREAK stuck;
@@ -228,6 +256,7 @@ MODELWATCH CRunWatch::Watch()
     w.onChoice = [this](LONG nFrom, DWORD dwChoice, bool bAtWall)
     { OnChoice(nFrom, dwChoice, bAtWall); };
     w.onFall = [this] { OnFall(); };
+    w.onWall = [this](const CLIMBWALL& wall, POINT ptFrom) { OnWall(wall, ptFrom); };
     return w;
 }
 
@@ -236,6 +265,14 @@ POINT CRunWatch::Feet(const SHOWNSTATE& s) const
     const ARTPLACE& a = Art(s);
     const long w = model.View(s.nPic)->nWidth;
     return POINT{s.pt.x + (s.bMirrored ? w - a.xFeet : a.xFeet), s.pt.y + a.yFeet};
+}
+
+POINT CRunWatch::Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const
+{
+    if (!ClimbsOrHangs(s.nPic) && !ClimbsOrHangs(nOther))
+        return Feet(s);
+    const RECT rc = ArtOnScreen(s);
+    return POINT{(rc.left + rc.right) / 2, bHeldTop ? rc.top : rc.bottom};
 }
 
 RECT CRunWatch::ArtOnScreen(const SHOWNSTATE& s) const
@@ -258,7 +295,9 @@ void CRunWatch::OnSwitch(const SHOWNSTATE& before, const SHOWNSTATE& after, SWIT
     const PICTUREVIEW* pTo = model.View(after.nPic);
     if (cause == SWITCH_HAND_OVER && pTo->nX >= 0 && pTo->nY >= 0)
         return;
-    const POINT a = Feet(before), b = Feet(after);
+    const bool bHeldTop =
+        before.nPic == view.behave.nClimbPic && after.nPic == view.behave.nHangPic;
+    const POINT a = Kept(before, after.nPic, bHeldTop), b = Kept(after, before.nPic, bHeldTop);
     const long dx = b.x - a.x, dy = b.y - a.y;
     if (std::labs(dx) <= FEET_JUMP_PX && std::labs(dy) <= FEET_JUMP_PX)
         return;
@@ -291,6 +330,29 @@ void CRunWatch::OnFall()
         dwFirstFall = dwNow, nFirstFallPic = model.ShownIndex();
 }
 
+// What a climb from this wall would have to go, for the odds of a hang.
+void CRunWatch::OnWall(const CLIMBWALL& wall, POINT ptFrom)
+{
+    const SIZE size = model.Size();
+    const PICTUREVIEW* pClimb = model.View(view.behave.nClimbPic);
+    const PICTUREVIEW* pHang = model.View(view.behave.nHangPic);
+    const bool bHangs = wall.end == CLIMB_HANGS;
+    // The climb starts with its feet where the walker's were; it hangs
+    // once its top reaches the wall's top, and steps onto it once its feet
+    // do.
+    const long yFeet = ptFrom.y + size.cy;
+    const long nUp =
+        bHangs ? yFeet - (pClimb ? pClimb->nHeight : size.cy) - wall.yTop : yFeet - wall.yTop;
+    long nAlong = 0;
+    if (bHangs && pHang)
+    {
+        const long x = wall.ClimberX(pHang->nWidth);
+        nAlong = (wall.hWnd ? wall.nDir : -wall.nDir) > 0 ? wall.rcArea.right - pHang->nWidth - x
+                                                          : x - wall.rcArea.left;
+    }
+    seen.walls.push_back(WALLMET{bHangs, double(std::max(0L, nUp)), double(std::max(0L, nAlong))});
+}
+
 void CRunWatch::AfterTick()
 {
     const SHOWNSTATE s = model.Shown();
@@ -315,6 +377,12 @@ void CRunWatch::AfterTick()
         nStuckPic = s.nPic;
     if (model.IsDragging() && !bWasDragging)
         ++dwDrags;
+    // The pixels walked on the ground, which the walls met are counted
+    // against.
+    const PICTUREVIEW* p = model.View(s.nPic);
+    if (s.nPic >= 0 && p && p->dwMoveInterval && model.IsWalking() && !model.IsFalling() &&
+        !model.IsDragging() && !bOnWall)
+        seen.dWalked += std::fabs(p->dStepX) * TICK_MS / p->dwMoveInterval;
     bWasDragging = model.IsDragging();
 }
 
@@ -322,7 +390,6 @@ RUNREPORT CRunWatch::Run()
 {
     const unsigned long dwTicks = static_cast<unsigned long>(options.dMinutes * TICKS_PER_MINUTE);
     // The walk item now and then, as someone at the desk chooses it.
-    const bool bWalkItem = HasWalkItem(view.strMenuText);
     RANDOMSOURCE menuHand(options.dwSeed ^ 0x5A5A5A5Au);
     unsigned long dwNextWalk = 2000 + menuHand.Below(2000);
     // The picture it starts with shows before the first tick.
@@ -333,8 +400,9 @@ RUNREPORT CRunWatch::Run()
     {
         model.Tick();
         // Someone sets a standing character walking within half a minute,
-        // and stops a walking one now and then.
-        if (bWalkItem && dwNow == dwNextWalk && !model.IsDragging())
+        // and stops a walking one now and then; a hand busy dragging
+        // chooses the item once the drag is over.
+        if (bWalkItem && dwNow >= dwNextWalk && !model.IsDragging())
         {
             model.ToggleWalk();
             dwNextWalk = dwNow + (model.IsWalking() ? 30000 + menuHand.Below(30000)
@@ -348,8 +416,8 @@ RUNREPORT CRunWatch::Run()
                    std::to_string(options.dwSeed) + ": " + Count(dwDrags, "drag") + ", " +
                    Count(dwFalls, "fall") + ", " + Count(dwHandOvers, "hand-over") +
                    (bWalkItem ? ", the menu's walk item now and then" : "");
-    NeverShown(r.findings);
-    ChoicesNotTaken(r.findings);
+    NeverShown(r);
+    ChoicesNotTaken(r);
     Loops(r.findings);
     Jumps(r.findings);
     Unseen(r.findings);
@@ -386,7 +454,7 @@ std::vector<LONG> CRunWatch::HandsOverTo(LONG n) const
     return to;
 }
 
-void CRunWatch::NeverShown(std::vector<std::string>& out) const
+void CRunWatch::NeverShown(RUNREPORT& r) const
 {
     // What the hand-overs reach from the first walking picture.
     std::set<LONG> reach;
@@ -400,37 +468,60 @@ void CRunWatch::NeverShown(std::vector<std::string>& out) const
         for (LONG m : HandsOverTo(n))
             todo.push_back(m);
     }
+    const CChanceChain chain(view, seen);
     for (std::size_t i = 0; i < view.pictures.size(); ++i)
     {
         if (shown[i])
             continue;
         const PICTUREVIEW& p = view.pictures[i];
         const long n = ListIndex(p);
-        std::string why;
-        if (p.strRole == "drag picture")
-            why = "no drag came to show it";
-        else if (p.strRole == "main picture")
-            why = "only the start, the menu's walk item and a caught chase show it";
-        else if (n >= 0 && n == view.desktop.nFallPic)
-            why = view.desktop.bFloor ? "the character never fell"
-                                      : "without Floor=\"1\" the character never falls";
-        else if (n >= 0 && n == view.desktop.nChasePic)
-            why =
-                "the cursor never came within " + std::to_string(view.desktop.nChaseRadius) + " px";
-        else if (n >= 0 && n == view.behave.nClimbPic)
-            why = "no walker met a wall and chose it";
-        else if (n >= 0 && n == view.behave.nHangPic)
-            why = "no climb ended under a work area's top";
-        else if (n >= 0 && !reach.count(n))
-            why = "no hand-over or Next choice leads to it: only the menu shows it";
+        const NOTSHOWN why = WhyNotShown(p, reach);
+        const std::string strWhat = Name(p.strRole == "main picture"   ? PIC_MAIN
+                                         : p.strRole == "drag picture" ? PIC_DRAG
+                                                                       : n) +
+                                    " (" + p.strRole + ")";
+        const double dRate = why.bByChain ? chain.EntriesPerTick(n) : 0;
+        if (why.bCannot)
+            r.findings.push_back("never shown: " + strWhat + " in " + Minutes(options.dMinutes) +
+                                 ": " + why.strWhy);
         else
-            why = "it can follow, but did not come";
-        out.push_back("never shown: " +
-                      Name(p.strRole == "main picture"   ? PIC_MAIN
-                           : p.strRole == "drag picture" ? PIC_DRAG
-                                                         : n) +
-                      " (" + p.strRole + ") in " + Minutes(options.dMinutes) + ": " + why);
+            r.notes.push_back(
+                strWhat + " not drawn in " + Minutes(options.dMinutes) +
+                (dRate > 0 ? "; " + OddsWords(dRate, options.dMinutes * TICKS_PER_MINUTE) : "") +
+                " (" + why.strWhy + ")");
     }
+}
+
+CRunWatch::NOTSHOWN CRunWatch::WhyNotShown(const PICTUREVIEW& p, const std::set<LONG>& reach) const
+{
+    const long n = ListIndex(p);
+    const bool bClimb = n >= 0 && n == view.behave.nClimbPic && CanClimb();
+    const bool bHang = n >= 0 && n == view.behave.nHangPic && CanClimb();
+    if (p.strRole == "drag picture")
+        return {"no drag came to show it", false, false};
+    if (p.strRole == "main picture")
+    {
+        const bool bCannot = !bWalkItem && view.desktop.nChasePic < 0;
+        return {std::string("only the start, the menu's walk item and a caught chase show it") +
+                    (bCannot ? ", and it has neither" : ""),
+                bCannot, false};
+    }
+    if (n >= 0 && n == view.desktop.nFallPic)
+        return view.desktop.bFloor
+                   ? NOTSHOWN{"the character never fell", false, false}
+                   : NOTSHOWN{"without Floor=\"1\" the character never falls", true, false};
+    if (n >= 0 && n == view.desktop.nChasePic)
+        return {"the cursor never came within " + std::to_string(view.desktop.nChaseRadius) + " px",
+                false, false};
+    if (n >= 0 && !reach.count(n))
+        return {bClimb  ? "no walker's Next line lists it, so nothing climbs"
+                : bHang ? "nothing climbs, so nothing hangs"
+                        : "no hand-over or Next choice leads to it: only the menu shows it",
+                true, false};
+    return {bClimb  ? "a walker climbs a wall it meets by its Next line's weight"
+            : bHang ? "a climb hangs where it reaches a work area's top"
+                    : "it can follow",
+            false, true};
 }
 
 std::string CRunWatch::WhyNeverTaken(LONG nFrom, const NEXTCHOICE& c) const
@@ -446,13 +537,10 @@ std::string CRunWatch::WhyNeverTaken(LONG nFrom, const NEXTCHOICE& c) const
         !(p->dwMoveInterval && p->dStepX != 0.0))
         return "can never be taken: the climb is taken only at a wall, and " + Name(nFrom) +
                " does not walk sideways to meet one";
-    const long v = ViewIndex(nFrom);
-    if (!shown[v])
-        return "never taken: " + Name(nFrom) + " itself never showed";
     return std::string();
 }
 
-void CRunWatch::ChoicesNotTaken(std::vector<std::string>& out) const
+void CRunWatch::ChoicesNotTaken(RUNREPORT& r) const
 {
     for (DWORD i = 0; i < view.behave.dwLines; ++i)
     {
@@ -463,7 +551,18 @@ void CRunWatch::ChoicesNotTaken(std::vector<std::string>& out) const
             if (t[k])
                 continue;
             const NEXTCHOICE& c = line.choices[k];
-            std::string why = WhyNeverTaken(line.nFrom, c);
+            const std::string strChoice =
+                "choice " + std::string(c.bTurned ? "~" : "") + model.View(c.nPic)->strName + " " +
+                std::to_string(c.wWeight) + " on the Next line of " + Name(line.nFrom) + " ";
+            const std::string why = WhyNeverTaken(line.nFrom, c);
+            if (!why.empty())
+            {
+                r.findings.push_back(strChoice + why);
+                continue;
+            }
+            // A picture not shown has a note of its own.
+            if (!shown[ViewIndex(line.nFrom)])
+                continue;
             // A climb is drawn for at a wall, the rest when the repeats run out.
             const bool bAtWall = CanClimb() && c.nPic == view.behave.nClimbPic &&
                                  line.nFrom != view.behave.nClimbPic &&
@@ -471,17 +570,14 @@ void CRunWatch::ChoicesNotTaken(std::vector<std::string>& out) const
             const std::map<LONG, unsigned long>& draws = bAtWall ? wallDraws : lineDraws;
             const auto d = draws.find(line.nFrom);
             const unsigned long dwDraws = d == draws.end() ? 0 : d->second;
-            const double dExpected = double(dwDraws) * c.wWeight / line.dwTotal;
-            if (why.empty() && bAtWall && !dwDraws)
-                why = "never taken: " + Name(line.nFrom) + " met no wall in " +
-                      Minutes(options.dMinutes);
-            if (why.empty() && dExpected >= 3)
-                why = "never taken in " + std::to_string(dwDraws) + " draws of its line";
-            if (why.empty())
-                continue;
-            out.push_back("choice " + std::string(c.bTurned ? "~" : "") +
-                          model.View(c.nPic)->strName + " " + std::to_string(c.wWeight) +
-                          " on the Next line of " + Name(line.nFrom) + " " + why);
+            const double dShare = double(c.wWeight) / line.dwTotal;
+            if (bAtWall && !dwDraws)
+                r.notes.push_back(strChoice + "not taken: " + Name(line.nFrom) +
+                                  " met no wall in " + Minutes(options.dMinutes));
+            else if (dwDraws * dShare >= 3)
+                r.notes.push_back(strChoice + "not taken in " + std::to_string(dwDraws) +
+                                  " draws of its line; the odds of that were " +
+                                  OneIn(std::pow(1 - dShare, double(dwDraws))));
         }
     }
 }
@@ -554,9 +650,11 @@ void CRunWatch::Jumps(std::vector<std::string>& out) const
     {
         const LONG nFrom = j.first.first.first, nTo = j.first.first.second;
         const JUMP& d = j.second;
-        std::string s = "feet jump: " + RunTime(d.dwFirst) + " " + Name(nFrom) +
-                        (nFrom == nTo ? "" : " to " + Name(nTo)) + " by " +
-                        CauseWords(SWITCHCAUSE(j.first.second)) + " moves the feet";
+        const bool bArt = ClimbsOrHangs(nFrom) || ClimbsOrHangs(nTo);
+        std::string s = std::string(bArt ? "art jump: " : "feet jump: ") + RunTime(d.dwFirst) +
+                        " " + Name(nFrom) + (nFrom == nTo ? "" : " to " + Name(nTo)) + " by " +
+                        CauseWords(SWITCHCAUSE(j.first.second)) +
+                        (bArt ? " moves the art" : " moves the feet");
         if (d.dx)
             s += " " + std::to_string(std::labs(d.dx)) + " px " + (d.dx > 0 ? "right" : "left");
         if (d.dx && d.dy)

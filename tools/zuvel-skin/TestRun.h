@@ -2,10 +2,12 @@
 // model desktop in memory (ModelDesktop.h) by the player's own steps
 // (ModelCharacter.h), many minutes in a second and the same on every run
 // of one seed. It tells, with picture names and the time they happened:
-// pictures never shown; Next choices never taken, and why they cannot be;
+// pictures nothing leads to; Next choices that can never be taken;
 // hand-over loops the character never leaves; a switch that moves the
 // feet by more than a few pixels; a picture that leaves every monitor; a
-// climb or hang with no way down; a fall without a fall picture.
+// climb or hang with no way down; a fall without a fall picture. What
+// chance left out (a picture that can come but did not, a choice not
+// taken) is a note with its odds, not a finding.
 #pragma once
 
 #include "CharacterView.h"
@@ -37,6 +39,7 @@ struct RUNREPORT
 {
     std::string strSummary;            // what was played
     std::vector<std::string> findings; // one sentence each, with the time
+    std::vector<std::string> notes;    // what chance left out, with its odds
 };
 
 // The view must be one the player starts (view.bStarts).
