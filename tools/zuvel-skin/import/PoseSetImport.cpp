@@ -310,6 +310,14 @@ bool CPoseSetImport::LoadPose(const std::string& strImage, RGBAIMAGE& out, std::
         missingImages.push_back(strImage);
         return false;
     }
+    // A pose is found by its name among the folder's files, yet that file
+    // may be a link leading out of the set.
+    if (!InFolder(folder, file))
+    {
+        strError = Shown(file) + ": leads outside the set's folder " + Shown(folder) +
+                   "; import reads only what that folder holds";
+        return false;
+    }
     IMAGEFILE image;
     std::string strReason;
     if (!LoadImageFile(Utf8(file), image, strReason))
@@ -705,6 +713,7 @@ void CPoseSetImport::MakeChoices(CImportedSkin& skin, CImportReport& report) con
 bool CPoseSetImport::Import(const fs::path& dir, CImportedSkin& skin, CImportReport& report,
                             std::string& strError)
 {
+    folder = dir;
     poseDir = PoseFolder(dir);
     if (poseDir.empty())
         return strError = Shown(dir) + ": holds no numbered poses (shime1.png ...)", false;
