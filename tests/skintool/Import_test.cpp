@@ -8,6 +8,7 @@
 
 #include "Base64.h"
 #include "CharacterView.h"
+#include "ConsoleStop.h"
 #include "ImportExpression.h"
 #include "ImportedSkin.h"
 #include "Paths.h"
@@ -1135,6 +1136,68 @@ TEST(ImportBehaviourList, LinkInsideItsFolderIsRead)
     const TOOLRUN r = RunTool({"import", strDir, "-o", TestPath("inner-link-skin")});
     EXPECT_EQ(0, r.nExit) << r.strErr;
 }
+
+// --- Interrupted imports ------------------------------------------------------------
+
+// The temporary folders beside a target named strName.
+bool TempBesideExists(const std::string& strName)
+{
+    WIN32_FIND_DATAA fd;
+    const HANDLE h = FindFirstFileA((TestDir() + "." + strName + ".import-*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+    return h != INVALID_HANDLE_VALUE;
+}
+
+// A Ctrl+C as the console gives it, from the safe point where a test's
+// probe decides to: at the first, while the poses are read, or at the first
+// with the temporary folder there, while the pictures are written.
+bool g_bStopped = false;
+
+void StopWhileReading()
+{
+    if (!g_bStopped)
+        g_bStopped = zskin::CConsoleStop::OnConsoleEvent(CTRL_C_EVENT);
+}
+
+void StopWhileWriting()
+{
+    if (!g_bStopped && TempBesideExists("interrupted-writing-skin"))
+        g_bStopped = zskin::CConsoleStop::OnConsoleEvent(CTRL_C_EVENT);
+}
+
+struct InterruptCase
+{
+    const char* pName;
+    void (*pfnProbe)();
+};
+
+class ImportInterrupted : public testing::TestWithParam<InterruptCase>
+{
+};
+
+TEST_P(ImportInterrupted, RemovesItsFolderAndSaysSo)
+{
+    const InterruptCase& c = GetParam();
+    const std::string strSet = PoseSet(std::string("interrupted-") + c.pName, {1, 2, 3, 4});
+    const std::string strName = std::string("interrupted-") + c.pName + "-skin";
+    g_bStopped = false;
+    zskin::CConsoleStop::SetProbe(c.pfnProbe);
+    const TOOLRUN r = RunTool({"import", strSet, "-o", TestPath(strName)});
+    zskin::CConsoleStop::SetProbe(nullptr);
+    ASSERT_TRUE(g_bStopped) << "the import never came to the point";
+    EXPECT_EQ(130, r.nExit) << r.strErr;
+    EXPECT_TRUE(Says(r.strErr, "import interrupted; nothing written")) << r.strErr;
+    EXPECT_EQ("", r.strOut);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(TestPath(strName).c_str()));
+    EXPECT_FALSE(TempBesideExists(strName));
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, ImportInterrupted,
+                         testing::Values(InterruptCase{"reading", StopWhileReading},
+                                         InterruptCase{"writing", StopWhileWriting}),
+                         [](const testing::TestParamInfo<InterruptCase>& i)
+                         { return std::string(i.param.pName); });
 
 TEST(ImportCommand, CommandLine)
 {

@@ -1,5 +1,6 @@
 #include "BehaviourIniImport.h"
 
+#include "ConsoleStop.h"
 #include "Paths.h"
 #include "XmlReader.h"
 
@@ -182,6 +183,8 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
             name += "-" + std::to_string(b.nLine);
         used.insert(name);
         p.strName = name;
+        if (CConsoleStop::Requested())
+            return strError = "interrupted", false;
         IMAGEFILE image;
         std::string strWhy;
         const fs::path gif = dir / PathOf(b.strLeft);

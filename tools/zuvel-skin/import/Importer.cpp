@@ -1,6 +1,7 @@
 #include "Importer.h"
 
 #include "BehaviourIniImport.h"
+#include "ConsoleStop.h"
 #include "Image.h"
 #include "ImportReport.h"
 #include "ImportedSkin.h"
@@ -30,7 +31,8 @@ const char* const IMPORT_HELP =
     "It writes the pictures as strips, main.conf, menu.conf and icon.png, and says\n"
     "which picture each behaviour became, with its choices, what it left out and\n"
     "why, and which expressions and random ranges it took as constants. SKIN_DIR\n"
-    "must not exist yet; nothing is written when the input is damaged.\n"
+    "must not exist yet; nothing is written when the input is damaged, names an\n"
+    "image outside its folder (exit code 1) or the import is interrupted (130).\n"
     "next: zuvel-skin build SKIN_DIR -o CHARACTER.exe\n";
 
 std::string Extension(const fs::path& p)
@@ -72,6 +74,13 @@ fs::path TempBeside(const fs::path& target)
             return p;
     }
     return fs::path();
+}
+
+// What an interrupted import says, with its exit code, as a shell's for SIGINT.
+int Interrupted(std::ostream& err)
+{
+    err << "zuvel-skin: import interrupted; nothing written\n";
+    return 130;
 }
 
 } // namespace
@@ -144,6 +153,10 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
         err << Shown(target) << ": error: exists already; import writes a new skin folder\n";
         return 1;
     }
+    // From here on Ctrl+C (or the launcher's SIGINT, SIGTERM and SIGHUP)
+    // asks the work to stop at its next safe point: each image read, each
+    // picture written, and the last one before the rename.
+    CConsoleStop stop;
     fs::path file;
     std::string strError;
     const ImportFormat format = Recognise(source, file, strError);
@@ -162,6 +175,8 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
     else
         pFormat = "a list of behaviours",
         bOk = CBehaviourIniImport().Import(file, skin, report, strError);
+    if (!bOk && CConsoleStop::Requested())
+        return Interrupted(err);
     if (!bOk)
     {
         err << strError << "\nzuvel-skin: nothing written\n";
@@ -187,9 +202,11 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
         fs::remove_all(temp, ec);
         throw;
     }
-    if (!bWritten)
+    if (!bWritten || CConsoleStop::Requested())
     {
         fs::remove_all(temp, ec);
+        if (CConsoleStop::Requested())
+            return Interrupted(err);
         err << strError << "\nzuvel-skin: nothing written\n";
         return 1;
     }

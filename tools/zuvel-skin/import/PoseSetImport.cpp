@@ -1,5 +1,6 @@
 #include "PoseSetImport.h"
 
+#include "ConsoleStop.h"
 #include "ImportExpression.h"
 #include "Paths.h"
 #include "XmlReader.h"
@@ -316,6 +317,11 @@ bool CPoseSetImport::LoadPose(const std::string& strImage, RGBAIMAGE& out, std::
     {
         strError = Shown(file) + ": leads outside the set's folder " + Shown(folder) +
                    "; import reads only what that folder holds";
+        return false;
+    }
+    if (CConsoleStop::Requested())
+    {
+        strError = "interrupted";
         return false;
     }
     IMAGEFILE image;
