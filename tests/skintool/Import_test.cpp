@@ -823,6 +823,25 @@ const std::vector<BadCase>& BadCases()
     return cases;
 }
 
+// A temporary folder beside the target strName of the test directory.
+bool TempBesideExists(const std::string& strName)
+{
+    WIN32_FIND_DATAA fd;
+    const HANDLE h = FindFirstFileA((TestDir() + "." + strName + ".import-*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+    return h != INVALID_HANDLE_VALUE;
+}
+
+// Neither the skin folder strName of the test directory nor a temporary one
+// beside it.
+void ExpectNothingWritten(const std::string& strName)
+{
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(TestPath(strName).c_str()))
+        << "no folder";
+    EXPECT_FALSE(TempBesideExists(strName)) << "nor a temporary one beside it";
+}
+
 class ImportRefusal : public testing::TestWithParam<BadCase>
 {
 };
@@ -831,18 +850,12 @@ TEST_P(ImportRefusal, NamesTheFileAndWritesNothing)
 {
     const BadCase& c = GetParam();
     const std::string strSource = c.make();
-    const std::string strSkin = TestPath(std::string("refused-") + c.pName);
-    const TOOLRUN r = RunTool({"import", strSource, "-o", strSkin});
+    const std::string strSkin = std::string("refused-") + c.pName;
+    const TOOLRUN r = RunTool({"import", strSource, "-o", TestPath(strSkin)});
     EXPECT_EQ(1, r.nExit);
     EXPECT_TRUE(Says(r.strErr, c.pFile)) << r.strErr;
     EXPECT_TRUE(Says(r.strErr, c.pText)) << r.strErr;
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(strSkin.c_str())) << "no folder";
-    // Nor a temporary one beside it.
-    WIN32_FIND_DATAA fd;
-    const HANDLE h = FindFirstFileA((TestDir() + "\\.refused-*").c_str(), &fd);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, h) << fd.cFileName;
-    if (h != INVALID_HANDLE_VALUE)
-        FindClose(h);
+    ExpectNothingWritten(strSkin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, ImportRefusal, testing::ValuesIn(BadCases()),
@@ -1094,8 +1107,8 @@ TEST_P(ImagePathOutside, IsNeverRead)
     const std::string strImage = hostile.path(importer.imageDir(strDir), importer.pOwn);
     if (strImage.empty())
         GTEST_SKIP() << "this system cannot make " << hostile.pName;
-    const std::string strSkin = TestPath("hostile-" + strName + "-skin");
-    const TOOLRUN r = RunTool({"import", importer.make(strDir, strImage), "-o", strSkin});
+    const std::string strSkin = "hostile-" + strName + "-skin";
+    const TOOLRUN r = RunTool({"import", importer.make(strDir, strImage), "-o", TestPath(strSkin)});
     if (importer.pRefusal)
     {
         EXPECT_EQ(1, r.nExit) << r.strOut;
@@ -1104,16 +1117,11 @@ TEST_P(ImagePathOutside, IsNeverRead)
     }
     if (r.nExit == 0)
     {
-        EXPECT_FALSE(ShowsSecret(strSkin)) << "the outside file is in the skin";
+        EXPECT_FALSE(ShowsSecret(TestPath(strSkin))) << "the outside file is in the skin";
         return;
     }
     EXPECT_EQ(1, r.nExit);
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(strSkin.c_str())) << "no folder";
-    WIN32_FIND_DATAA fd;
-    const HANDLE h = FindFirstFileA((TestDir() + "\\.hostile-*").c_str(), &fd);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, h) << fd.cFileName;
-    if (h != INVALID_HANDLE_VALUE)
-        FindClose(h);
+    ExpectNothingWritten(strSkin);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1138,16 +1146,6 @@ TEST(ImportBehaviourList, LinkInsideItsFolderIsRead)
 }
 
 // --- Interrupted imports ------------------------------------------------------------
-
-// The temporary folders beside a target named strName.
-bool TempBesideExists(const std::string& strName)
-{
-    WIN32_FIND_DATAA fd;
-    const HANDLE h = FindFirstFileA((TestDir() + "." + strName + ".import-*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE)
-        FindClose(h);
-    return h != INVALID_HANDLE_VALUE;
-}
 
 // A Ctrl+C as the console gives it, from the safe point where a test's
 // probe decides to: at the first, while the poses are read, or at the first
@@ -1189,8 +1187,7 @@ TEST_P(ImportInterrupted, RemovesItsFolderAndSaysSo)
     EXPECT_EQ(130, r.nExit) << r.strErr;
     EXPECT_TRUE(Says(r.strErr, "import interrupted; nothing written")) << r.strErr;
     EXPECT_EQ("", r.strOut);
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(TestPath(strName).c_str()));
-    EXPECT_FALSE(TempBesideExists(strName));
+    ExpectNothingWritten(strName);
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, ImportInterrupted,

@@ -16,17 +16,6 @@ fail() {
     exit 1
 }
 temps() { find "$out" -maxdepth 1 -name '.skin.import-*'; }
-# Waits up to $1 tenths of a second for the command after it to succeed.
-within() {
-    local n=$1
-    shift
-    for _ in $(seq 1 "$n"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-has_temp() { [ -n "$(temps)" ]; }
 # A job of its own, so that its SIGINT is not ignored as a background job's is.
 start_import() {
     set -m
@@ -55,7 +44,11 @@ done > "$out/source/pony.ini"
 
 for sig in INT TERM; do
     start_import
-    within 600 has_temp || fail "SIG$sig: no temporary folder appeared while importing"
+    for _ in $(seq 1 600); do
+        [ -n "$(temps)" ] && break
+        sleep 0.1
+    done
+    [ -n "$(temps)" ] || fail "SIG$sig: no temporary folder appeared while importing"
     kill -"$sig" "$pid"
     ended_interrupted "SIG$sig" "import interrupted; nothing written"
 done
@@ -73,7 +66,11 @@ waiting_for_lock() {
 exec 7> "$prefix.lock"
 flock 7
 start_import
-within 300 waiting_for_lock || fail "the launcher did not wait for the prefix's lock"
+for _ in $(seq 1 300); do
+    waiting_for_lock && break
+    sleep 0.1
+done
+waiting_for_lock || fail "the launcher did not wait for the prefix's lock"
 kill -INT "$pid"
 flock -u 7
 exec 7>&-
