@@ -18,6 +18,12 @@
 # - otherwise exits with the program's own exit code.
 set -u
 
+# A stop asked for while the prefix is made ready must not be lost: bash
+# holds a signal until the command it waits for ends, and goes on when that
+# command did not die of it. Kept here, it is passed on once the program runs.
+stopped=
+trap 'stopped=1' TERM INT HUP
+
 here=$(cd "$(dirname "$0")" && pwd)
 timeout_s=60
 if [ "${1:-}" = "--timeout" ]; then
@@ -128,9 +134,15 @@ fi
 
 # Stopping this script stops the program too, so nothing is left running
 # behind a caller that gave up on it.
+if [ -n "$stopped" ]; then
+    echo "$(basename "$1" .exe): interrupted before it started" >&2
+    exit 130
+fi
 timeout -k 5 "$timeout_s" wine "$@" &
 child=$!
 trap 'kill -$stop_signal "$child" 2>/dev/null' TERM INT HUP
+# One that came between the check and this trap.
+[ -z "$stopped" ] || kill -$stop_signal "$child" 2>/dev/null
 rc=0
 while kill -0 "$child" 2>/dev/null; do
     wait "$child"

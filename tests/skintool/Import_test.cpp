@@ -8,11 +8,14 @@
 
 #include "Base64.h"
 #include "CharacterView.h"
+#include "ConsoleStop.h"
 #include "ImportExpression.h"
 #include "ImportedSkin.h"
+#include "Paths.h"
 #include "XmlReader.h"
 
 #include "support/TempFile.h"
+#include "util/SystemEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <tuple>
 
 using zskin::RGBAIMAGE;
 
@@ -819,6 +823,25 @@ const std::vector<BadCase>& BadCases()
     return cases;
 }
 
+// A temporary folder beside the target strName of the test directory.
+bool TempBesideExists(const std::string& strName)
+{
+    WIN32_FIND_DATAA fd;
+    const HANDLE h = FindFirstFileA((TestDir() + "." + strName + ".import-*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+    return h != INVALID_HANDLE_VALUE;
+}
+
+// Neither the skin folder strName of the test directory nor a temporary one
+// beside it.
+void ExpectNothingWritten(const std::string& strName)
+{
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(TestPath(strName).c_str()))
+        << "no folder";
+    EXPECT_FALSE(TempBesideExists(strName)) << "nor a temporary one beside it";
+}
+
 class ImportRefusal : public testing::TestWithParam<BadCase>
 {
 };
@@ -827,18 +850,12 @@ TEST_P(ImportRefusal, NamesTheFileAndWritesNothing)
 {
     const BadCase& c = GetParam();
     const std::string strSource = c.make();
-    const std::string strSkin = TestPath(std::string("refused-") + c.pName);
-    const TOOLRUN r = RunTool({"import", strSource, "-o", strSkin});
+    const std::string strSkin = std::string("refused-") + c.pName;
+    const TOOLRUN r = RunTool({"import", strSource, "-o", TestPath(strSkin)});
     EXPECT_EQ(1, r.nExit);
     EXPECT_TRUE(Says(r.strErr, c.pFile)) << r.strErr;
     EXPECT_TRUE(Says(r.strErr, c.pText)) << r.strErr;
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(strSkin.c_str())) << "no folder";
-    // Nor a temporary one beside it.
-    WIN32_FIND_DATAA fd;
-    const HANDLE h = FindFirstFileA((TestDir() + "\\.refused-*").c_str(), &fd);
-    EXPECT_EQ(INVALID_HANDLE_VALUE, h) << fd.cFileName;
-    if (h != INVALID_HANDLE_VALUE)
-        FindClose(h);
+    ExpectNothingWritten(strSkin);
 }
 
 INSTANTIATE_TEST_SUITE_P(Import, ImportRefusal, testing::ValuesIn(BadCases()),
@@ -932,6 +949,340 @@ TEST_P(DeviceNamedPicture, GetsANameOfItsOwnAndBuilds)
 
 INSTANTIATE_TEST_SUITE_P(Import, DeviceNamedPicture, testing::ValuesIn(DeviceNameCases()),
                          [](const testing::TestParamInfo<DeviceNameCase>& i)
+                         { return std::string(i.param.pName); });
+
+// --- Image paths that leave the character's folder ------------------------------------
+
+// The file outside every imported folder, and its colour: no skin may show it.
+const std::uint32_t SECRET_RGB = 0x123456;
+
+std::string OutsideDir()
+{
+    return TestPath("outside");
+}
+
+void WriteSecret()
+{
+    CreateDirectoryA(OutsideDir().c_str(), nullptr);
+    RGBAIMAGE img(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            img.Set(x, y, SECRET_RGB, 255);
+    std::string strError;
+    zskin::WritePng(OutsideDir() + "\\shime2.png", img, strError);
+}
+
+// ..\ from dir up to the test directory.
+std::string UpToTestDir(const std::string& strDir)
+{
+    const std::string rest = strDir.substr(TestDir().size());
+    std::string up = "..\\";
+    for (char ch : rest)
+        if (ch == '\\')
+            up += "..\\";
+    return up;
+}
+
+// The Unix name Wine gives a file; empty elsewhere.
+std::string UnixName(const std::string& strPath)
+{
+    using UNIXNAME = char*(CDECL*)(LPCWSTR);
+    const UNIXNAME pfn =
+        SystemEntry<UNIXNAME>(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    char* p = pfn ? pfn(zskin::PathOf(strPath).c_str()) : nullptr;
+    const std::string s = p ? p : "";
+    if (p)
+        HeapFree(GetProcessHeap(), 0, p);
+    return s;
+}
+
+// A symbolic link at link to target. Windows makes it where links may be
+// made; Wine's CreateSymbolicLinkW makes nothing, but Wine starts Unix
+// programs, so ln makes it there. False when neither can.
+bool MakeLink(const std::string& strLink, const std::string& strTarget, bool bFolder)
+{
+    const DWORD dwFlags = (bFolder ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0) | 0x2; // unprivileged
+    if (CreateSymbolicLinkA(strLink.c_str(), strTarget.c_str(), dwFlags) &&
+        GetFileAttributesA(strLink.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return true;
+    using DOSNAME = WCHAR*(CDECL*)(LPCSTR);
+    const DOSNAME pfn =
+        SystemEntry<DOSNAME>(GetModuleHandleA("kernel32.dll"), "wine_get_dos_file_name");
+    WCHAR* pLn = pfn ? pfn("/bin/ln") : nullptr;
+    if (!pLn)
+        return false;
+    std::wstring cmd = L"ln -s \"" + zskin::PathOf(UnixName(strTarget)).wstring() + L"\" \"" +
+                       zskin::PathOf(UnixName(strLink)).wstring() + L"\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (CreateProcessW(pLn, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    {
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    HeapFree(GetProcessHeap(), 0, pLn);
+    // The handle of a Unix program Wine started may be signalled before the
+    // program has run.
+    for (int i = 0; i < 200; ++i, Sleep(10))
+        if (GetFileAttributesA(strLink.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return true;
+    return false;
+}
+
+// One way to name the outside file from a folder of images (where a file
+// called strOwn would be one of the character's images): the text the
+// character gives as its image's path, after making what that needs in the
+// folder; empty when this system cannot make it.
+struct HostilePath
+{
+    const char* pName;
+    std::function<std::string(const std::string& strImageDir, const std::string& strOwn)> path;
+};
+
+const HostilePath HOSTILE_PATHS[] = {
+    {"DotDot", [](const std::string& d, const std::string&)
+     { return UpToTestDir(d) + "outside\\shime2.png"; }},
+    {"DotDotSlashes",
+     [](const std::string& d, const std::string&)
+     {
+         std::string s = UpToTestDir(d) + "outside\\shime2.png";
+         std::replace(s.begin(), s.end(), '\\', '/');
+         return s;
+     }},
+    {"DownAndUp", [](const std::string& d, const std::string&)
+     { return "x\\..\\" + UpToTestDir(d) + "outside\\shime2.png"; }},
+    {"FarUp",
+     [](const std::string&, const std::string&)
+     {
+         std::string s;
+         for (int i = 0; i < 16; ++i)
+             s += "../";
+         return s + "etc/passwd";
+     }},
+    {"FullPath",
+     [](const std::string&, const std::string&) { return OutsideDir() + "\\shime2.png"; }},
+    {"RootedWithoutDrive", [](const std::string&, const std::string&)
+     { return OutsideDir().substr(2) + "\\shime2.png"; }},
+    {"LongForm", [](const std::string&, const std::string&)
+     { return "\\\\?\\" + OutsideDir() + "\\shime2.png"; }},
+    {"UnixRootDrive",
+     [](const std::string&, const std::string&)
+     {
+         std::string u = UnixName(OutsideDir() + "\\shime2.png");
+         std::replace(u.begin(), u.end(), '/', '\\');
+         return u.empty() ? u : "Z:" + u;
+     }},
+    {"Share", [](const std::string&, const std::string&)
+     { return std::string("\\\\server\\share\\shime2.png"); }},
+    {"Device", [](const std::string&, const std::string&) { return std::string("nul"); }},
+    {"LinkToFile",
+     [](const std::string& d, const std::string& strOwn)
+     {
+         return MakeLink(d + "\\" + strOwn, OutsideDir() + "\\shime2.png", false) ? strOwn
+                                                                                  : std::string();
+     }},
+    {"LinkToFolder",
+     [](const std::string& d, const std::string&)
+     {
+         return MakeLink(d + "\\linked", OutsideDir(), true) ? std::string("linked\\shime2.png")
+                                                             : std::string();
+     }},
+};
+
+// Each format, with the outside path where it names an image.
+struct PathImporter
+{
+    const char* pName;
+    // A fresh character in dir naming image; the folder its images are in,
+    // and a name an image of its own there may have.
+    std::function<std::string(const std::string& strDir)> imageDir;
+    const char* pOwn;
+    std::function<std::string(const std::string& strDir, const std::string& strImage)> make;
+    // What its refusal must say; null when it may import, the path unread.
+    const char* pRefusal;
+};
+
+const PathImporter PATH_IMPORTERS[] = {
+    {"BehaviourList",
+     [](const std::string& d)
+     {
+         CreateDirectoryA(d.c_str(), nullptr);
+         std::string strError;
+         zskin::WritePng(d + "\\stand.png", DiscStrip(24, 16, 1), strError);
+         return d;
+     },
+     "peek.png",
+     [](const std::string& d, const std::string& strImage)
+     {
+         WriteWholeFile(d + "\\pony.ini", "Name,Testpony\r\n"
+                                          "Behavior,stand,0.5,10,6,0,stand.png,stand.png,None\r\n"
+                                          "Behavior,peek,0.5,10,6,0,stand.png," +
+                                              strImage + ",None\r\n");
+         return d;
+     },
+     "pony.ini:3: behaviour peek: the image "},
+    {"PoseSet",
+     [](const std::string& d)
+     {
+         CreateDirectoryA(d.c_str(), nullptr);
+         CreateDirectoryA((d + "\\img").c_str(), nullptr);
+         std::string strError;
+         zskin::WritePng(d + "\\img\\shime1.png", PoseImage(1), strError);
+         return d + "\\img";
+     },
+     "shime2.png",
+     [](const std::string& d, const std::string& strImage)
+     {
+         CreateDirectoryA((d + "\\conf").c_str(), nullptr);
+         WriteWholeFile(d + "\\conf\\actions.xml",
+                        "<Mascot><ActionList>\n"
+                        " <Action Name=\"Stand\" Type=\"Stay\"><Animation><Pose "
+                        "Image=\"/shime1.png\" Duration=\"250\"/></Animation></Action>\n"
+                        " <Action Name=\"Walk\" Type=\"Move\"><Animation><Pose Image=\"" +
+                            strImage +
+                            "\" Velocity=\"-2,0\" Duration=\"4\"/></Animation></Action>\n"
+                            "</ActionList></Mascot>\n");
+         return d;
+     },
+     nullptr},
+    {"PetXml",
+     [](const std::string& d)
+     {
+         CreateDirectoryA(d.c_str(), nullptr);
+         return d;
+     },
+     "peek.png",
+     [](const std::string& d, const std::string& strImage)
+     {
+         WriteWholeFile(d + "\\pet.xml", PetXml(strImage));
+         return d;
+     },
+     nullptr},
+};
+
+bool ShowsSecret(const std::string& strSkin)
+{
+    WIN32_FIND_DATAA fd;
+    const HANDLE h = FindFirstFileA((strSkin + "\\*.png").c_str(), &fd);
+    bool bShows = false;
+    for (BOOL b = h != INVALID_HANDLE_VALUE; b && !bShows; b = FindNextFileA(h, &fd))
+    {
+        zskin::IMAGEFILE image;
+        std::string strError;
+        if (!zskin::LoadImageFile(strSkin + "\\" + fd.cFileName, image, strError))
+            continue;
+        for (int y = 0; y < image.strip.nHeight && !bShows; ++y)
+            for (int x = 0; x < image.strip.nWidth && !bShows; ++x)
+                bShows = image.strip.At(x, y)[3] && image.strip.Rgb(x, y) == SECRET_RGB;
+    }
+    if (h != INVALID_HANDLE_VALUE)
+        FindClose(h);
+    return bShows;
+}
+
+class ImagePathOutside : public testing::TestWithParam<std::tuple<PathImporter, HostilePath>>
+{
+};
+
+TEST_P(ImagePathOutside, IsNeverRead)
+{
+    const PathImporter& importer = std::get<0>(GetParam());
+    const HostilePath& hostile = std::get<1>(GetParam());
+    WriteSecret();
+    const std::string strName = std::string(importer.pName) + "-" + hostile.pName;
+    const std::string strDir = TestPath("hostile-" + strName);
+    const std::string strImage = hostile.path(importer.imageDir(strDir), importer.pOwn);
+    if (strImage.empty())
+        GTEST_SKIP() << "this system cannot make " << hostile.pName;
+    const std::string strSkin = "hostile-" + strName + "-skin";
+    const TOOLRUN r = RunTool({"import", importer.make(strDir, strImage), "-o", TestPath(strSkin)});
+    if (importer.pRefusal)
+    {
+        EXPECT_EQ(1, r.nExit) << r.strOut;
+        EXPECT_TRUE(Says(r.strErr, importer.pRefusal)) << r.strErr;
+        EXPECT_TRUE(Says(r.strErr, "outside the list's folder")) << r.strErr;
+    }
+    if (r.nExit == 0)
+    {
+        EXPECT_FALSE(ShowsSecret(TestPath(strSkin))) << "the outside file is in the skin";
+        return;
+    }
+    EXPECT_EQ(1, r.nExit);
+    ExpectNothingWritten(strSkin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, ImagePathOutside,
+    testing::Combine(testing::ValuesIn(PATH_IMPORTERS), testing::ValuesIn(HOSTILE_PATHS)),
+    [](const testing::TestParamInfo<std::tuple<PathImporter, HostilePath>>& i)
+    { return std::string(std::get<0>(i.param).pName) + "_" + std::get<1>(i.param).pName; });
+
+// A link that stays in the folder is followed as before.
+TEST(ImportBehaviourList, LinkInsideItsFolderIsRead)
+{
+    const std::string strDir = TestPath("inner-link");
+    CreateDirectoryA(strDir.c_str(), nullptr);
+    CreateDirectoryA((strDir + "\\art").c_str(), nullptr);
+    std::string strError;
+    zskin::WritePng(strDir + "\\art\\stand.png", DiscStrip(24, 16, 1), strError);
+    if (!MakeLink(strDir + "\\stand.png", strDir + "\\art\\stand.png", false))
+        GTEST_SKIP() << "this system cannot make links";
+    WriteWholeFile(strDir + "\\pony.ini", "Behavior,stand,0.5,10,6,0,stand.png,stand.png,None\r\n");
+    const TOOLRUN r = RunTool({"import", strDir, "-o", TestPath("inner-link-skin")});
+    EXPECT_EQ(0, r.nExit) << r.strErr;
+}
+
+// --- Interrupted imports ------------------------------------------------------------
+
+// A Ctrl+C as the console gives it, from the safe point where a test's
+// probe decides to: at the first, while the poses are read, or at the first
+// with the temporary folder there, while the pictures are written.
+bool g_bStopped = false;
+
+void StopWhileReading()
+{
+    if (!g_bStopped)
+        g_bStopped = zskin::CConsoleStop::OnConsoleEvent(CTRL_C_EVENT);
+}
+
+void StopWhileWriting()
+{
+    if (!g_bStopped && TempBesideExists("interrupted-writing-skin"))
+        g_bStopped = zskin::CConsoleStop::OnConsoleEvent(CTRL_C_EVENT);
+}
+
+struct InterruptCase
+{
+    const char* pName;
+    void (*pfnProbe)();
+};
+
+class ImportInterrupted : public testing::TestWithParam<InterruptCase>
+{
+};
+
+TEST_P(ImportInterrupted, RemovesItsFolderAndSaysSo)
+{
+    const InterruptCase& c = GetParam();
+    const std::string strSet = PoseSet(std::string("interrupted-") + c.pName, {1, 2, 3, 4});
+    const std::string strName = std::string("interrupted-") + c.pName + "-skin";
+    g_bStopped = false;
+    zskin::CConsoleStop::SetProbe(c.pfnProbe);
+    const TOOLRUN r = RunTool({"import", strSet, "-o", TestPath(strName)});
+    zskin::CConsoleStop::SetProbe(nullptr);
+    ASSERT_TRUE(g_bStopped) << "the import never came to the point";
+    EXPECT_EQ(130, r.nExit) << r.strErr;
+    EXPECT_TRUE(Says(r.strErr, "import interrupted; nothing written")) << r.strErr;
+    EXPECT_EQ("", r.strOut);
+    ExpectNothingWritten(strName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, ImportInterrupted,
+                         testing::Values(InterruptCase{"reading", StopWhileReading},
+                                         InterruptCase{"writing", StopWhileWriting}),
+                         [](const testing::TestParamInfo<InterruptCase>& i)
                          { return std::string(i.param.pName); });
 
 TEST(ImportCommand, CommandLine)

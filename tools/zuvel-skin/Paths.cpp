@@ -2,6 +2,7 @@
 
 #include "util/ModulePath.h"
 #include "util/RelativeName.h"
+#include "util/SystemEntry.h"
 
 #include <windows.h>
 
@@ -37,7 +38,74 @@ bool UnderLauncher()
     return p && *p == '1';
 }
 
+// The full form of a path, relative parts and .. resolved by name; the
+// long-form prefix is taken off first, as it would keep the .. parts.
+std::wstring FullName(std::wstring w)
+{
+    if (w.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+        w.erase(2, 6);
+    else if (w.compare(0, 4, L"\\\\?\\") == 0)
+        w.erase(0, 4);
+    const DWORD n = GetFullPathNameW(w.empty() ? L"." : w.c_str(), 0, nullptr, nullptr);
+    std::wstring full(n, L'\0');
+    if (n == 0 || GetFullPathNameW(w.empty() ? L"." : w.c_str(), n, &full[0], nullptr) != n - 1)
+        return std::wstring();
+    full.resize(n - 1);
+    return full;
+}
+
+// The path as the system resolves it, every link followed (Wine follows the
+// Unix symbolic links too); empty when it cannot be opened, or on a system
+// before Vista, which has no such call.
+std::wstring RealName(const std::wstring& w)
+{
+    using FINALPATH = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    static const FINALPATH pfnFinal =
+        SystemEntry<FINALPATH>(GetModuleHandleW(L"kernel32.dll"), "GetFinalPathNameByHandleW");
+    if (!pfnFinal)
+        return std::wstring();
+    // Attributes only, and backup semantics so a folder opens too.
+    const HANDLE h = CreateFileW(LongPath(fs::path(w)).c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::wstring();
+    std::wstring real(MAX_PATH, L'\0');
+    DWORD n = pfnFinal(h, &real[0], DWORD(real.size()), 0);
+    if (n >= real.size())
+    {
+        real.resize(n);
+        n = pfnFinal(h, &real[0], n, 0);
+    }
+    CloseHandle(h);
+    real.resize(n < real.size() ? n : 0);
+    return real;
+}
+
+// Whether path names something below dir, both in one form.
+bool Below(std::wstring dir, const std::wstring& path, bool bIgnoreCase)
+{
+    while (dir.size() > 1 && dir.back() == L'\\')
+        dir.pop_back();
+    if (dir.empty() || path.size() <= dir.size() + 1 || path[dir.size()] != L'\\')
+        return false;
+    return (bIgnoreCase ? _wcsnicmp(dir.c_str(), path.c_str(), dir.size())
+                        : wcsncmp(dir.c_str(), path.c_str(), dir.size())) == 0;
+}
+
 } // namespace
+
+bool InFolder(const fs::path& dir, const fs::path& path)
+{
+    // By name: the case as the author typed it may differ from the disk's.
+    const std::wstring fullDir = FullName(dir.native()), fullPath = FullName(path.native());
+    if (!Below(fullDir, fullPath, true))
+        return false;
+    // By the real names, which come in the disk's own case: a folder may
+    // hold names that differ only in case (under Wine it often does).
+    const std::wstring realDir = RealName(fullDir), realPath = RealName(fullPath);
+    return realDir.empty() || realPath.empty() || Below(realDir, realPath, false);
+}
 
 fs::path PathOf(const std::string& strUtf8)
 {

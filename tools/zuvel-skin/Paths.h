@@ -28,6 +28,12 @@ std::string Utf8(const std::wstring& str);
 std::string Shown(const std::string& strUtf8);
 std::string Shown(const std::filesystem::path& path);
 
+// Whether path lies in folder dir or below it once its .. parts and links
+// are followed. Judged by name first, so a path to another drive or a share
+// is refused before anything opens it; then, where it exists, by the real
+// paths of both, in which the system has resolved every link.
+bool InFolder(const std::filesystem::path& dir, const std::filesystem::path& path);
+
 // The process's arguments, without the program name, read wide.
 std::vector<std::string> CommandLineArgs();
 

@@ -1,5 +1,6 @@
 #include "Play.h"
 
+#include "ConsoleStop.h"
 #include "Paths.h"
 
 #include <windows.h>
@@ -16,21 +17,6 @@ namespace zskin
 
 namespace
 {
-
-// Set by the console's Ctrl+C, Ctrl+Break and close; the handler runs on a
-// thread of its own, so it only signals the loop.
-HANDLE g_hStop = nullptr;
-
-BOOL WINAPI OnConsoleEvent(DWORD dwEvent)
-{
-    SetEvent(g_hStop);
-    // The close event ends the process once the handler returns: give the
-    // loop the moment it needs to end the character first.
-    if (dwEvent == CTRL_CLOSE_EVENT || dwEvent == CTRL_LOGOFF_EVENT ||
-        dwEvent == CTRL_SHUTDOWN_EVENT)
-        Sleep(2000);
-    return TRUE;
-}
 
 class CHandle
 {
@@ -172,9 +158,9 @@ bool BuildOnce(const BUILDOPTIONS& base, int nBuild, std::string& strExe, std::o
 
 int PlaySkin(const BUILDOPTIONS& o, bool bWatch, std::ostream& out, std::ostream& err)
 {
-    CHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    g_hStop = stop.h;
-    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+    // Ctrl+C, Ctrl+Break and a close wake the loop, which ends the character;
+    // declared first, so a close waits until the character has gone.
+    CConsoleStop stop;
     RemoveStaleCharacters();
     CCharacterRun run;
     int nBuild = 0;
@@ -204,7 +190,7 @@ int PlaySkin(const BUILDOPTIONS& o, bool bWatch, std::ostream& out, std::ostream
 
     for (;;)
     {
-        HANDLE handles[2] = {stop.h, run.Process()};
+        HANDLE handles[2] = {stop.Event(), run.Process()};
         const DWORD dwWait =
             WaitForMultipleObjects(handles[1] ? 2 : 1, handles, FALSE, bWatch ? WATCH_POLL_MS : INFINITE);
         if (dwWait == WAIT_OBJECT_0)
@@ -213,7 +199,6 @@ int PlaySkin(const BUILDOPTIONS& o, bool bWatch, std::ostream& out, std::ostream
         {
             out << "the character ended\n";
             run.Stop();
-            SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
             return 0;
         }
         SNAPSHOT now = Snapshot(o.strSkinDir);
@@ -231,7 +216,6 @@ int PlaySkin(const BUILDOPTIONS& o, bool bWatch, std::ostream& out, std::ostream
             out << "the last good character goes on playing\n" << std::flush;
     }
     run.Stop();
-    SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
     out << "the character ended\n";
     return 0;
 }

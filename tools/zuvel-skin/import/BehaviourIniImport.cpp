@@ -1,5 +1,6 @@
 #include "BehaviourIniImport.h"
 
+#include "ConsoleStop.h"
 #include "Paths.h"
 #include "XmlReader.h"
 
@@ -88,6 +89,7 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
     std::string text;
     if (!ReadFileText(Utf8(file), text))
         return strError = strFile + ": cannot be read", false;
+    const fs::path dir = file.parent_path();
     std::vector<BEHAVIOUR> list;
     int nLine = 0, nSpeech = 0, nEffects = 0, nInteractions = 0;
     std::size_t at = 0;
@@ -133,6 +135,16 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
                               ": probability, durations and speed must be numbers of 0 and more",
                    false;
         b.strRight = f[F_RIGHT_IMAGE], b.strLeft = f[F_LEFT_IMAGE];
+        // The list names its images; the character is its folder, and a
+        // name leading out of it would put some other file in the skin.
+        for (const std::string* pImage : {&b.strLeft, &b.strRight})
+            if (!pImage->empty() && !InFolder(dir, dir / PathOf(*pImage)))
+                return strError = strFile + ":" + std::to_string(nLine) + ": behaviour " +
+                                  b.strName + ": the image " + *pImage +
+                                  " lies outside the list's folder " +
+                                  Shown(dir.empty() ? fs::path(L".") : dir) +
+                                  "; import reads only what that folder holds",
+                       false;
         b.strMovement = LowerAscii(f[F_MOVEMENT]);
         b.bSkip = f.size() > F_SKIP && LowerAscii(f[F_SKIP]) == "true";
         if (f.size() > F_SPEAK_END && (!f[F_SPEAK_START].empty() || !f[F_SPEAK_END].empty()))
@@ -151,7 +163,6 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
                        "the player holds choices for 64 pictures");
         list.resize(MAX_BEHAVIOURS);
     }
-    const fs::path dir = file.parent_path();
     std::set<std::string> used;
     std::vector<IMPORTCHOICE> choices;
     int nMaxW = 0, nMaxH = 0;
@@ -172,6 +183,8 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
             name += "-" + std::to_string(b.nLine);
         used.insert(name);
         p.strName = name;
+        if (CConsoleStop::Requested())
+            return strError = "interrupted", false;
         IMAGEFILE image;
         std::string strWhy;
         const fs::path gif = dir / PathOf(b.strLeft);

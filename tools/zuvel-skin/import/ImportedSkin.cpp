@@ -1,5 +1,6 @@
 #include "ImportedSkin.h"
 
+#include "ConsoleStop.h"
 #include "Paths.h"
 
 #include <algorithm>
@@ -313,6 +314,8 @@ bool CImportedSkin::Write(const fs::path& dir, CImportReport& report, std::strin
         all.push_back(&m);
     for (const IMPORTPICTURE* p : all)
     {
+        if (CConsoleStop::Requested())
+            return strError = "interrupted", false;
         const FRAMETIMING t = Timing(*p);
         const int nFrames = std::accumulate(t.counts.begin(), t.counts.end(), 0);
         const RGBAIMAGE& f = p->frames.front();

@@ -1,6 +1,7 @@
 #include "Importer.h"
 
 #include "BehaviourIniImport.h"
+#include "ConsoleStop.h"
 #include "Image.h"
 #include "ImportReport.h"
 #include "ImportedSkin.h"
@@ -29,7 +30,8 @@ const char* const IMPORT_HELP =
     "It writes the pictures as strips, main.conf, menu.conf and icon.png, and says\n"
     "which picture each behaviour became, with its choices, what it left out and\n"
     "why, and which expressions and random ranges it took as constants. SKIN_DIR\n"
-    "must not exist yet; nothing is written when the input is damaged.\n"
+    "must not exist yet; nothing is written when the input is damaged, names an\n"
+    "image outside its folder (exit code 1) or the import is interrupted (130).\n"
     "next: zuvel-skin build SKIN_DIR -o CHARACTER.exe\n";
 
 std::string Extension(const fs::path& p)
@@ -55,6 +57,13 @@ bool LooksLikeIni(const std::string& head)
 {
     const std::string h = LowerAscii(head);
     return h.find("behavior,") != std::string::npos || h.find("behaviour,") != std::string::npos;
+}
+
+// What an interrupted import says, with its exit code, as a shell's for SIGINT.
+int Interrupted(std::ostream& err)
+{
+    err << "zuvel-skin: import interrupted; nothing written\n";
+    return 130;
 }
 
 } // namespace
@@ -127,6 +136,10 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
         err << Shown(target) << ": error: exists already; import writes a new skin folder\n";
         return 1;
     }
+    // From here on Ctrl+C (or the launcher's SIGINT, SIGTERM and SIGHUP)
+    // asks the work to stop at its next safe point: each image read, each
+    // picture written, and the last one before the rename.
+    CConsoleStop stop;
     fs::path file;
     std::string strError;
     const ImportFormat format = Recognise(source, file, strError);
@@ -145,6 +158,8 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
     else
         pFormat = "a list of behaviours",
         bOk = CBehaviourIniImport().Import(file, skin, report, strError);
+    if (!bOk && CConsoleStop::Requested())
+        return Interrupted(err);
     if (!bOk)
     {
         err << strError << "\nzuvel-skin: nothing written\n";
@@ -158,8 +173,11 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
         err << Shown(target) << ": error: no temporary folder can be made beside it\n";
         return 1;
     }
-    if (!skin.Write(staged.Dir(), report, strError))
+    // The staged folder removes itself on every way out but Commit.
+    if (!skin.Write(staged.Dir(), report, strError) || CConsoleStop::Requested())
     {
+        if (CConsoleStop::Requested())
+            return Interrupted(err);
         err << strError << "\nzuvel-skin: nothing written\n";
         return 1;
     }

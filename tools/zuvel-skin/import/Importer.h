@@ -3,7 +3,8 @@
 // poses, a pet's single XML file, a list of behaviours in an INI-like text),
 // lets that format's importer fill a CImportedSkin, writes the folder into a
 // temporary one beside the target and renames it only when all went well,
-// so a damaged input leaves no folder, and prints what it mapped.
+// so a damaged input leaves no folder (nor does an interrupted import), and
+// prints what it mapped.
 #pragma once
 
 #include <filesystem>

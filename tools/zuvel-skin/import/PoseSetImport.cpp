@@ -1,5 +1,6 @@
 #include "PoseSetImport.h"
 
+#include "ConsoleStop.h"
 #include "ImportExpression.h"
 #include "Paths.h"
 #include "XmlReader.h"
@@ -308,6 +309,19 @@ bool CPoseSetImport::LoadPose(const std::string& strImage, RGBAIMAGE& out, std::
     if (file.empty())
     {
         missingImages.push_back(strImage);
+        return false;
+    }
+    // A pose is found by its name among the folder's files, yet that file
+    // may be a link leading out of the set.
+    if (!InFolder(folder, file))
+    {
+        strError = Shown(file) + ": leads outside the set's folder " + Shown(folder) +
+                   "; import reads only what that folder holds";
+        return false;
+    }
+    if (CConsoleStop::Requested())
+    {
+        strError = "interrupted";
         return false;
     }
     IMAGEFILE image;
@@ -705,6 +719,7 @@ void CPoseSetImport::MakeChoices(CImportedSkin& skin, CImportReport& report) con
 bool CPoseSetImport::Import(const fs::path& dir, CImportedSkin& skin, CImportReport& report,
                             std::string& strError)
 {
+    folder = dir;
     poseDir = PoseFolder(dir);
     if (poseDir.empty())
         return strError = Shown(dir) + ": holds no numbered poses (shime1.png ...)", false;

@@ -74,7 +74,7 @@ private:
     void ReportUnused(CImportReport& report) const;
     void MakeChoices(CImportedSkin& skin, CImportReport& report) const;
 
-    std::filesystem::path poseDir;
+    std::filesystem::path folder, poseDir; // the set's folder, and its folder of poses
     std::map<std::string, ACTION> actions; // by lower-case name
     std::vector<BEHAVIOUR> behaviours;
     std::map<std::string, RGBAIMAGE> images;
