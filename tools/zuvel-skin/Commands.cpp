@@ -659,6 +659,8 @@ bool InitPictures(const std::string& strArg, int nDefaultFrames, const BUILDOPTI
         err << Shown(arg.strPath) << ": error: " << strError << "\n";
         return false;
     }
+    if (!sheet.strWarning.empty())
+        err << Shown(arg.strPath) << ": warning: " << sheet.strWarning << "\n";
     if (arg.nRows > 1 && (sheet.bGif || sheet.strip.nHeight % arg.nRows != 0))
     {
         err << Shown(arg.strPath) << ": error: "

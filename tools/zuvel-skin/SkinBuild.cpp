@@ -121,6 +121,8 @@ void CheckImage(const IMAGEFILE& image, const SKINPICTURE& pic, const std::strin
     const int w = image.strip.nWidth, h = image.strip.nHeight;
     const std::string strSize = std::to_string(w) + "x" + std::to_string(h);
     const std::string strFrame = std::to_string(pic.nWidth) + "x" + std::to_string(pic.nHeight);
+    if (!image.strWarning.empty())
+        report.Warning(strFile, 0, image.strWarning);
     if (pic.nWidth <= 0 || pic.nHeight <= 0)
         return; // main.conf's check says so already
     if (w < pic.nWidth)

@@ -39,6 +39,11 @@ void CImportReport::Note(const std::string& strText)
     notes.push_back(strText);
 }
 
+void CImportReport::Warning(const std::string& strText)
+{
+    warnings.push_back(strText);
+}
+
 void CImportReport::Print(std::ostream& out) const
 {
     const struct
@@ -50,6 +55,7 @@ void CImportReport::Print(std::ostream& out) const
         {"left out", &leftOut},
         {"taken as constants (the player has no expressions or random ranges)", &evaluated},
         {"missing", &missing},
+        {"warnings", &warnings},
         {"notes", &notes}};
     for (const auto& s : sections)
     {
