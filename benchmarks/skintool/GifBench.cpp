@@ -43,8 +43,8 @@ std::string TempDir(const char* pName)
 {
     char sz[MAX_PATH];
     GetTempPathA(MAX_PATH, sz);
-    const std::string s = std::string(sz) + "zuvel-gif-bench-" +
-                          std::to_string(GetCurrentProcessId()) + "-" + pName;
+    const std::string s =
+        std::string(sz) + "zuvel-gif-bench-" + std::to_string(GetCurrentProcessId()) + "-" + pName;
     CreateDirectoryA(s.c_str(), nullptr);
     return s;
 }
@@ -75,12 +75,15 @@ int main(int argc, char** argv)
     for (int nFrames : {250, 500, 1000, 2000})
     {
         const std::vector<std::uint8_t> gif = ManyFrameGif(nFrames, 64);
-        const bench::SPREAD s = bench::Time(nRuns, [&] {
-            zskin::IMAGEFILE image;
-            std::string strError;
-            Expect(zskin::LoadImageData(gif, image, strError) && image.nFrames == nFrames,
-                   "a frame went missing");
-        });
+        const bench::SPREAD s = bench::Time(nRuns,
+                                            [&]
+                                            {
+                                                zskin::IMAGEFILE image;
+                                                std::string strError;
+                                                Expect(zskin::LoadImageData(gif, image, strError) &&
+                                                           image.nFrames == nFrames,
+                                                       "a frame went missing");
+                                            });
         std::printf("  %5d frames, %6zu bytes %8.2f %8.2f %8.2f   %6.2f us a frame\n", nFrames,
                     gif.size(), s.dMin * 1e3, s.dMedian * 1e3, s.dMax * 1e3,
                     s.dMedian * 1e6 / nFrames);
@@ -101,12 +104,15 @@ int main(int argc, char** argv)
                  {"256 frames decoded", &most, 0, true}};
     for (const auto& l : loads)
     {
-        const bench::SPREAD s = bench::Time(nRuns, [&] {
-            zskin::IMAGEFILE image;
-            std::string strError;
-            Expect(zskin::LoadImageData(*l.pGif, image, strError, l.nMaxFrames) == l.bDecodes,
-                   "the answer changed");
-        });
+        const bench::SPREAD s = bench::Time(
+            nRuns,
+            [&]
+            {
+                zskin::IMAGEFILE image;
+                std::string strError;
+                Expect(zskin::LoadImageData(*l.pGif, image, strError, l.nMaxFrames) == l.bDecodes,
+                       "the answer changed");
+            });
         std::printf("  %-28s %8.2f %8.2f %8.2f\n", l.pName, s.dMin * 1e3, s.dMedian * 1e3,
                     s.dMax * 1e3);
     }
@@ -129,11 +135,14 @@ int main(int argc, char** argv)
                 {"check", {"check", strSkin}, "is too large"}};
     for (const auto& r : runs)
     {
-        const bench::SPREAD s = bench::Time(nRuns, [&] {
-            std::string strErr;
-            Expect(Tool(r.args, strErr) == 1 && strErr.find(r.pAnswer) != std::string::npos,
-                   "the tool's answer changed");
-        });
+        const bench::SPREAD s = bench::Time(
+            nRuns,
+            [&]
+            {
+                std::string strErr;
+                Expect(Tool(r.args, strErr) == 1 && strErr.find(r.pAnswer) != std::string::npos,
+                       "the tool's answer changed");
+            });
         std::printf("  %-28s %8.2f %8.2f %8.2f\n", r.pName, s.dMin * 1e3, s.dMedian * 1e3,
                     s.dMax * 1e3);
     }

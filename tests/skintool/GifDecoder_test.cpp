@@ -107,8 +107,8 @@ const std::vector<GifCase>& GifCases()
          {
              TESTGIF g = Screen(6, 6);
              TESTGIFFRAME own = Pattern(1, 1, 4, 4, 8, 3, 2);
-             own.local = {{9, 9, 9},  {200, 10, 10}, {10, 200, 10}, {10, 10, 200},
-                          {90, 0, 90}, {0, 90, 90},  {250, 250, 0}, {1, 2, 3}};
+             own.local = {{9, 9, 9},   {200, 10, 10}, {10, 200, 10}, {10, 10, 200},
+                          {90, 0, 90}, {0, 90, 90},   {250, 250, 0}, {1, 2, 3}};
              own.nTransparent = 5;
              g.frames = {SolidFrame(0, 0, 6, 6, 1, 1), own, Pattern(0, 2, 6, 2, 4, 4)};
              return g;
@@ -188,8 +188,8 @@ TEST_P(GifFrames, AreStbImagesFrames)
                 if (std::memcmp(q, r, 4) != 0 && nDiffer++ == 0)
                     ADD_FAILURE() << "frame " << f << " at " << x << "," << y << ": stb "
                                   << int(q[0]) << "," << int(q[1]) << "," << int(q[2]) << ","
-                                  << int(q[3]) << ", the tool " << int(r[0]) << ","
-                                  << int(r[1]) << "," << int(r[2]) << "," << int(r[3]);
+                                  << int(q[3]) << ", the tool " << int(r[0]) << "," << int(r[1])
+                                  << "," << int(r[2]) << "," << int(r[3]);
             }
         EXPECT_EQ(0, nDiffer) << "pixels differ in frame " << f;
     }

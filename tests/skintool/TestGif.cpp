@@ -158,7 +158,8 @@ std::vector<std::uint8_t> EncodeGif(const TESTGIF& gif)
         }
         else
             rows = f.indices;
-        const int nBits = std::max(2, TableBits(f.local.empty() ? gif.global.size() : f.local.size()));
+        const int nBits =
+            std::max(2, TableBits(f.local.empty() ? gif.global.size() : f.local.size()));
         Compress(rows, nBits, f.bBadCode, out);
     }
     if (gif.bEndMark)
@@ -183,8 +184,8 @@ TESTGIF ManyFrames(int nFrames, int nSide)
     gif.nWidth = gif.nHeight = nSide;
     gif.global = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     for (int i = 0; i < nFrames; ++i)
-        gif.frames.push_back(SolidFrame(i % nSide, i / nSide % nSide, 1, 1,
-                                        std::uint8_t(1 + i % 3), 1));
+        gif.frames.push_back(
+            SolidFrame(i % nSide, i / nSide % nSide, 1, 1, std::uint8_t(1 + i % 3), 1));
     return gif;
 }
 

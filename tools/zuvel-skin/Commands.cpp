@@ -966,7 +966,7 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const CHARACTERVIEW view = ReadCharacter(strExe);
     if (!view.bPackage)
     {
-        err << Shown(strExe) << ": error: " << view.strProblem << "\n";
+        err << Shown(strExe) << ": error: " << Printable(view.strProblem) << "\n";
         return 1;
     }
     std::error_code ec;
@@ -1006,7 +1006,7 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
         {
             if (it->second.pixels != strip.pixels || it->second.nWidth != strip.nWidth)
             {
-                err << Shown(strExe) << ": error: two pictures named \"" << p.strName
+                err << Shown(strExe) << ": error: two pictures named \"" << Printable(p.strName)
                     << "\" hold different frames; one image file cannot serve both\n";
                 nResult = 1;
             }
@@ -1026,8 +1026,9 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (!view.bStarts)
     {
-        err << Shown(strExe) << ": error: the player would not start this character: "
-            << view.strProblem << "\n";
+        err << Shown(strExe)
+            << ": error: the player would not start this character: " << Printable(view.strProblem)
+            << "\n";
         nResult = 1;
     }
     const bool bIcon = UnpackIcon(strExe, view, dir, err, nResult);
@@ -1168,7 +1169,7 @@ std::string Behaviour(const PICTUREVIEW& p, const CHARACTERVIEW& v)
     std::string strNext = "the following list picture";
     for (const PICTUREVIEW& q : v.pictures)
         if (p.nNext >= 0 && q.strRole == "list picture " + std::to_string(p.nNext))
-            strNext = "\"" + q.strName + "\"";
+            strNext = "\"" + Printable(q.strName) + "\"";
     return s + "; after " + std::to_string(p.dwRepeat) + " frame steps " + strNext + " comes";
 }
 
@@ -1177,7 +1178,7 @@ std::string ListName(const CHARACTERVIEW& v, long n)
 {
     for (const PICTUREVIEW& p : v.pictures)
         if (ListIndex(p) == n)
-            return "\"" + p.strName + "\"";
+            return "\"" + Printable(p.strName) + "\"";
     return "list picture " + std::to_string(n);
 }
 
@@ -1298,7 +1299,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const CHARACTERVIEW v = ReadCharacter(a.positional[0]);
     if (!v.bPackage)
     {
-        err << Shown(a.positional[0]) << ": error: " << v.strProblem << "\n";
+        err << Shown(a.positional[0]) << ": error: " << Printable(v.strProblem) << "\n";
         return 1;
     }
     const SKINHEADER& h = v.header;
@@ -1314,7 +1315,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                     a.values.count("--player") ? a.values.at("--player") : DefaultPlayer())
         << "\n";
     if (!v.strMenuName.empty())
-        out << "menu from: \"" << v.strMenuName << "\"\n";
+        out << "menu from: \"" << Printable(v.strMenuName) << "\"\n";
     const std::string strColours = MenuColours(v.strMenuText);
     if (!strColours.empty())
         out << "menu colours: " << strColours << "\n";
@@ -1322,7 +1323,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << LivingLines(v);
     for (const PICTUREVIEW& p : v.pictures)
     {
-        out << "entry " << p.nEntry << ": " << p.strRole << " \"" << p.strName << "\"\n";
+        out << "entry " << p.nEntry << ": " << p.strRole << " \"" << Printable(p.strName) << "\"\n";
         if (!p.bLoaded)
         {
             out << "  not loaded\n";
@@ -1356,7 +1357,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (v.bStarts)
         out << "the player starts this character\n";
     else
-        out << "the player would not start this character: " << v.strProblem << "\n";
+        out << "the player would not start this character: " << Printable(v.strProblem) << "\n";
     return v.bStarts ? 0 : 1;
 }
 
@@ -1396,7 +1397,7 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         view = ReadCharacter(a.positional[0]);
         if (!view.bPackage)
         {
-            err << Shown(a.positional[0]) << ": error: " << view.strProblem << "\n";
+            err << Shown(a.positional[0]) << ": error: " << Printable(view.strProblem) << "\n";
             return 1;
         }
     }
@@ -1560,6 +1561,13 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return Play(args, out, err);
         if (cmd == "import")
             return CImporter::Run(args, out, err);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The readers name the file whose reading ran out of memory; this
+        // is the rest.
+        err << "zuvel-skin: out of memory\n";
+        return 1;
     }
     catch (const std::exception& e)
     {

@@ -163,10 +163,10 @@ bool CGifDecoder::CountFrames(int& nFrames, bool& bEndMark, std::string& strErro
                           nFrames, b, static_cast<unsigned long>(c.at - 1));
             return strError = sz, false;
         }
-        const bool bWhole = c.Skip(IMAGE_DESCRIPTOR_SIZE - 1) && c.Byte(flags) &&
-                            (!(flags & HAS_COLOUR_TABLE) ||
-                             c.Skip(std::size_t(TableColours(flags)) * 3)) &&
-                            c.Skip(1) && c.SkipSubBlocks();
+        const bool bWhole =
+            c.Skip(IMAGE_DESCRIPTOR_SIZE - 1) && c.Byte(flags) &&
+            (!(flags & HAS_COLOUR_TABLE) || c.Skip(std::size_t(TableColours(flags)) * 3)) &&
+            c.Skip(1) && c.SkipSubBlocks();
         if (!bWhole)
         {
             std::snprintf(sz, sizeof sz,
@@ -231,8 +231,7 @@ bool CGifDecoder::NextFrame(int& nFrameDelayMs, std::string& strError)
         if (bRead)
             bRead = label == GRAPHIC_CONTROL ? ReadControl(data) : data.SkipSubBlocks();
         if (!bRead)
-            return strError = Damaged("is preceded by a block that is cut short or unknown"),
-                   false;
+            return strError = Damaged("is preceded by a block that is cut short or unknown"), false;
     }
 }
 
@@ -249,7 +248,7 @@ bool CGifDecoder::ReadFrame(CURSOR& c, std::string& strError)
                       x, y, nWidth, nHeight);
         return strError = Damaged(sz), false;
     }
-    const std::uint8_t (*pColours)[4] = global;
+    const std::uint8_t(*pColours)[4] = global;
     if (flags & HAS_COLOUR_TABLE)
     {
         const int nColours = TableColours(flags);

@@ -5,13 +5,14 @@
 
 #include "GifDecoder.h"
 #include "Paths.h"
+#include "StbImpl.h"
 #include "picture/DibImage.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -302,13 +303,12 @@ bool LoadPng(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string&
             return false;
     }
     int nWidth = 0, nHeight = 0, comp = 0;
+    StbRanOutOfMemory();
     stbi_uc* p = stbi_load_from_memory(data.data(), int(data.size()), &nWidth, &nHeight, &comp, 4);
     if (!p)
     {
-        const char* pReason = stbi_failure_reason();
-        strError = pReason && std::strcmp(pReason, "outofmem") == 0 && nBytes
-                       ? OutOfMemory(strWhat, nBytes)
-                       : Unreadable("PNG or GIF", data);
+        strError =
+            StbRanOutOfMemory() ? OutOfMemory(strWhat, nBytes) : Unreadable("PNG or GIF", data);
         return false;
     }
     // The decoded pixels are freed however the copy ends.

@@ -1,5 +1,6 @@
 #include "Paths.h"
 
+#include "Diagnostics.h"
 #include "util/ModulePath.h"
 
 #include <windows.h>
@@ -92,7 +93,7 @@ std::string Utf8(const fs::path& path)
 
 std::string Shown(const std::string& strUtf8)
 {
-    std::string s = strUtf8;
+    std::string s = Printable(strUtf8);
     if (s.compare(0, 8, "\\\\?\\UNC\\") == 0)
         s.erase(2, 6);
     else if (s.compare(0, 4, "\\\\?\\") == 0)

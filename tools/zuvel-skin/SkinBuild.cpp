@@ -422,12 +422,22 @@ void PackPictures(const BUILDOPTIONS& o, const std::vector<SKINPICTURE>& pics,
             if (!LoadImageFile(Utf8(path), image, strError))
                 report.Error(PlayerEffect::Refuses, strFile, 0, strError);
             else
-            {
-                CheckImage(image, pic, strFile, o.bKey, o.key, report);
-                if (!bIconFile && StartsWith(pic, pics))
-                    FirstFrameIcon(image, pic, o, icon);
-                entry = MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
-            }
+                try
+                {
+                    CheckImage(image, pic, strFile, o.bKey, o.key, report);
+                    if (!bIconFile && StartsWith(pic, pics))
+                        FirstFrameIcon(image, pic, o, icon);
+                    entry =
+                        MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    entry = skinkit::SKINENTRY();
+                    report.Error(PlayerEffect::Refuses, strFile, 0,
+                                 "cannot be packed: the tool ran out of memory for its " +
+                                     std::to_string(image.strip.nWidth) + "x" +
+                                     std::to_string(image.strip.nHeight) + " pixels");
+                }
         }
         pkg.entries.push_back(entry);
         files.push_back(strFile);

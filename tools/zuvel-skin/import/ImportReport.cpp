@@ -1,5 +1,7 @@
 #include "ImportReport.h"
 
+#include "Diagnostics.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -63,7 +65,7 @@ void CImportReport::Print(std::ostream& out) const
             continue;
         out << s.pTitle << ":\n";
         for (const std::string& line : *s.pLines)
-            out << "  " << line << "\n";
+            out << "  " << Printable(line) << "\n";
     }
 }
 

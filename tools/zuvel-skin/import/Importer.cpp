@@ -1,6 +1,7 @@
 #include "Importer.h"
 
 #include "BehaviourIniImport.h"
+#include "Diagnostics.h"
 #include "Image.h"
 #include "ImportReport.h"
 #include "ImportedSkin.h"
@@ -148,7 +149,7 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
     std::string strError;
     const ImportFormat format = Recognise(source, file, strError);
     if (format == ImportFormat::None)
-        return err << strError << "\n", 1;
+        return err << Printable(strError) << "\n", 1;
 
     CImportedSkin skin;
     CImportReport report;
@@ -164,7 +165,7 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
         bOk = CBehaviourIniImport().Import(file, skin, report, strError);
     if (!bOk)
     {
-        err << strError << "\nzuvel-skin: nothing written\n";
+        err << Printable(strError) << "\nzuvel-skin: nothing written\n";
         return 1;
     }
 
@@ -190,7 +191,7 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
     if (!bWritten)
     {
         fs::remove_all(temp, ec);
-        err << strError << "\nzuvel-skin: nothing written\n";
+        err << Printable(strError) << "\nzuvel-skin: nothing written\n";
         return 1;
     }
     if (!MoveFileW(LongPath(temp).c_str(), LongPath(target).c_str()))
