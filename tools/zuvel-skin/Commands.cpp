@@ -667,6 +667,8 @@ bool InitPictures(const std::string& strArg, int nDefaultFrames, const BUILDOPTI
         err << Shown(arg.strPath) << ": error: " << strError << "\n";
         return false;
     }
+    if (!sheet.strWarning.empty())
+        err << Shown(arg.strPath) << ": warning: " << sheet.strWarning << "\n";
     if (arg.nRows > 1 && (sheet.bGif || sheet.strip.nHeight % arg.nRows != 0))
     {
         err << Shown(arg.strPath) << ": error: "
@@ -976,7 +978,7 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const CHARACTERVIEW view = ReadCharacter(strExe);
     if (!view.bPackage)
     {
-        err << Shown(strExe) << ": error: " << view.strProblem << "\n";
+        err << Shown(strExe) << ": error: " << Printable(view.strProblem) << "\n";
         return 1;
     }
     // Written beside it and moved in at the end, so a refusal leaves nothing.
@@ -1022,7 +1024,7 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
         {
             if (it->second.pixels != strip.pixels || it->second.nWidth != strip.nWidth)
             {
-                err << Shown(strExe) << ": error: two pictures named \"" << p.strName
+                err << Shown(strExe) << ": error: two pictures named \"" << Printable(p.strName)
                     << "\" hold different frames; one image file cannot serve both\n";
                 nResult = 1;
             }
@@ -1042,8 +1044,9 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     if (!view.bStarts)
     {
-        err << Shown(strExe) << ": error: the player would not start this character: "
-            << view.strProblem << "\n";
+        err << Shown(strExe)
+            << ": error: the player would not start this character: " << Printable(view.strProblem)
+            << "\n";
         nResult = 1;
     }
     const bool bIcon = UnpackIcon(strExe, view, temp, dir, err, nResult);
@@ -1191,7 +1194,7 @@ std::string Behaviour(const PICTUREVIEW& p, const CHARACTERVIEW& v)
     std::string strNext = "the following list picture";
     for (const PICTUREVIEW& q : v.pictures)
         if (p.nNext >= 0 && q.strRole == "list picture " + std::to_string(p.nNext))
-            strNext = "\"" + q.strName + "\"";
+            strNext = "\"" + Printable(q.strName) + "\"";
     return s + "; after " + std::to_string(p.dwRepeat) + " frame steps " + strNext + " comes";
 }
 
@@ -1200,7 +1203,7 @@ std::string ListName(const CHARACTERVIEW& v, long n)
 {
     for (const PICTUREVIEW& p : v.pictures)
         if (ListIndex(p) == n)
-            return "\"" + p.strName + "\"";
+            return "\"" + Printable(p.strName) + "\"";
     return "list picture " + std::to_string(n);
 }
 
@@ -1321,7 +1324,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const CHARACTERVIEW v = ReadCharacter(a.positional[0]);
     if (!v.bPackage)
     {
-        err << Shown(a.positional[0]) << ": error: " << v.strProblem << "\n";
+        err << Shown(a.positional[0]) << ": error: " << Printable(v.strProblem) << "\n";
         return 1;
     }
     const SKINHEADER& h = v.header;
@@ -1337,7 +1340,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                     a.values.count("--player") ? a.values.at("--player") : DefaultPlayer())
         << "\n";
     if (!v.strMenuName.empty())
-        out << "menu from: \"" << v.strMenuName << "\"\n";
+        out << "menu from: \"" << Printable(v.strMenuName) << "\"\n";
     const std::string strColours = MenuColours(v.strMenuText);
     if (!strColours.empty())
         out << "menu colours: " << strColours << "\n";
@@ -1345,7 +1348,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << LivingLines(v);
     for (const PICTUREVIEW& p : v.pictures)
     {
-        out << "entry " << p.nEntry << ": " << p.strRole << " \"" << p.strName << "\"\n";
+        out << "entry " << p.nEntry << ": " << p.strRole << " \"" << Printable(p.strName) << "\"\n";
         if (!p.bLoaded)
         {
             out << "  not loaded\n";
@@ -1379,7 +1382,7 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     if (v.bStarts)
         out << "the player starts this character\n";
     else
-        out << "the player would not start this character: " << v.strProblem << "\n";
+        out << "the player would not start this character: " << Printable(v.strProblem) << "\n";
     return v.bStarts ? 0 : 1;
 }
 
@@ -1419,7 +1422,7 @@ int Preview(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         view = ReadCharacter(a.positional[0]);
         if (!view.bPackage)
         {
-            err << Shown(a.positional[0]) << ": error: " << view.strProblem << "\n";
+            err << Shown(a.positional[0]) << ": error: " << Printable(view.strProblem) << "\n";
             return 1;
         }
     }
@@ -1583,6 +1586,13 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return Play(args, out, err);
         if (cmd == "import")
             return CImporter::Run(args, out, err);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The readers name the file whose reading ran out of memory; this
+        // is the rest.
+        err << "zuvel-skin: out of memory\n";
+        return 1;
     }
     catch (const std::exception& e)
     {

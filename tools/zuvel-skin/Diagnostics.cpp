@@ -1,6 +1,9 @@
 #include "Diagnostics.h"
 
+#include "util/TextCoding.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace zskin
 {
@@ -47,12 +50,13 @@ void CReport::Print(std::ostream& out) const
     {
         if (!d.strFile.empty())
         {
-            out << d.strFile;
+            out << Printable(d.strFile);
             if (d.nLine > 0)
                 out << ':' << d.nLine;
             out << ": ";
         }
-        out << (d.severity == Severity::Error ? "error: " : "warning: ") << d.strText << '\n';
+        out << (d.severity == Severity::Error ? "error: " : "warning: ") << Printable(d.strText)
+            << '\n';
     }
 }
 
@@ -61,6 +65,37 @@ int LineOf(const std::string& strText, std::size_t offset)
     offset = std::min(offset, strText.size());
     return 1 + static_cast<int>(std::count(
                    strText.begin(), strText.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+std::string Printable(const std::string& strBytes)
+{
+    std::string out;
+    for (std::size_t at = 0; at < strBytes.size();)
+    {
+        const unsigned char b = static_cast<unsigned char>(strBytes[at]);
+        // The length a sequence with this first byte has, when it is sound.
+        const std::size_t len = b < 0x80 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+        const bool bSound = len > 1 && at + len <= strBytes.size() &&
+                            SoundUtf8Length(strBytes.data() + at, static_cast<DWORD>(len)) == len;
+        // U+0080 to U+009F, the C1 controls, are C2 80 to C2 9F.
+        const bool bControl =
+            len == 1 ? b < 0x20 || b == 0x7F
+                     : bSound && b == 0xC2 && static_cast<unsigned char>(strBytes[at + 1]) < 0xA0;
+        const bool bWhole = len == 1 || bSound;
+        const std::size_t n = bWhole ? len : 1;
+        if (bWhole && !bControl)
+            out.append(strBytes, at, n);
+        else
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                char sz[5];
+                std::snprintf(sz, sizeof sz, "\\x%02X",
+                              static_cast<unsigned char>(strBytes[at + i]));
+                out += sz;
+            }
+        at += n;
+    }
+    return out;
 }
 
 } // namespace zskin

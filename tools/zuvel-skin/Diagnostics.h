@@ -60,4 +60,10 @@ private:
 // 1-based line of a byte offset in a text.
 int LineOf(const std::string& strText, std::size_t offset);
 
+// Bytes of an input file as a message shows them: control characters (C0,
+// DEL and C1), and bytes that are no UTF-8, as \xNN; letters of any script
+// as they are. A console would obey a raw escape sequence, and a line feed
+// would start a message of its own. Showing it again changes nothing.
+std::string Printable(const std::string& strBytes);
+
 } // namespace zskin

@@ -3,14 +3,19 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "GifDecoder.h"
 #include "Paths.h"
+#include "StbImpl.h"
+#include "picture/DibImage.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
+#include <new>
 
 namespace zskin
 {
@@ -33,6 +38,11 @@ public:
     bool Valid() const { return h != INVALID_HANDLE_VALUE; }
     HANDLE h;
 };
+
+std::string Megabytes(unsigned long long n)
+{
+    return std::to_string((n + 1024 * 1024 - 1) / (1024 * 1024)) + " MB";
+}
 
 bool Failed(std::string* pReason)
 {
@@ -121,7 +131,17 @@ bool ReadFileHead(const std::string& strPath, std::size_t nMax, std::vector<std:
             *pReason = "it is larger than 2 GB";
         return false;
     }
-    out.resize(std::size_t(std::min<LONGLONG>(size.QuadPart, LONGLONG(nMax))));
+    try
+    {
+        out.resize(std::size_t(std::min<LONGLONG>(size.QuadPart, LONGLONG(nMax))));
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (pReason)
+            *pReason = "the tool ran out of memory for its " +
+                       Megabytes(static_cast<unsigned long long>(size.QuadPart));
+        return false;
+    }
     std::size_t done = 0;
     while (done < out.size())
     {
@@ -172,7 +192,8 @@ bool IsImageData(const std::vector<std::uint8_t>& data)
            (data.size() >= 4 && std::memcmp(data.data(), "GIF8", 4) == 0);
 }
 
-bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strError)
+bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strError,
+                   int nMaxFrames)
 {
     std::vector<std::uint8_t> data;
     std::string strReason;
@@ -181,57 +202,148 @@ bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strE
         strError = "cannot be read: " + strReason;
         return false;
     }
-    return LoadImageData(data, out, strError);
+    return LoadImageData(data, out, strError, nMaxFrames);
 }
 
-bool LoadImageData(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError)
+namespace
+{
+
+std::string Size(unsigned long long w, unsigned long long h)
+{
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+// The least the player holds of a strip of w x h pixels: its rows at 8
+// bits a pixel, the smallest depth build writes. What is past the ceiling
+// even so is refused before its pixels are decoded.
+bool WithinPlayer(unsigned long long w, unsigned long long h, const std::string& strWhat,
+                  std::string& strError)
+{
+    const unsigned long long n = (w * 8 + 31) / 32 * 4 * h;
+    if (n <= MAX_PICTURE_BYTES)
+        return true;
+    strError = "is too large: " + strWhat + " take at least " + Megabytes(n) +
+               " in the player, which takes at most " + Megabytes(MAX_PICTURE_BYTES) +
+               " for a picture and for its frames; make the image smaller or split it into "
+               "pictures";
+    return false;
+}
+
+std::string OutOfMemory(const std::string& strWhat, unsigned long long nBytes)
+{
+    return "cannot be decoded: the tool ran out of memory for " + strWhat +
+           (nBytes ? " (" + Megabytes(nBytes) + " decoded)" : std::string());
+}
+
+// A PNG's size from its header chunk, which the format puts first.
+bool PngSize(const std::vector<std::uint8_t>& data, unsigned long& w, unsigned long& h)
+{
+    if (data.size() < 24 || std::memcmp(data.data() + 12, "IHDR", 4) != 0)
+        return false;
+    auto be32 = [&](std::size_t at)
+    {
+        return (unsigned long)data[at] << 24 | (unsigned long)data[at + 1] << 16 |
+               (unsigned long)data[at + 2] << 8 | data[at + 3];
+    };
+    w = be32(16), h = be32(20);
+    return true;
+}
+
+bool LoadGif(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError,
+             int nMaxFrames, std::string& strWhat, unsigned long long& nBytes)
+{
+    CGifDecoder gif;
+    if (!gif.Open(data.data(), data.size(), strError))
+        return false;
+    const int w = gif.Width(), h = gif.Height();
+    if (!w || !h)
+        return strError = "is a GIF of " + Size(w, h) + " pixels: it shows nothing", false;
+    int nFrames = 0;
+    bool bEndMark = false;
+    if (!gif.CountFrames(nFrames, bEndMark, strError))
+        return false;
+    if (!nFrames)
+        return strError = "is a GIF without a frame: it shows nothing", false;
+    out.bGif = true;
+    out.nFrames = nFrames;
+    out.nFrameWidth = w;
+    if (nMaxFrames > 0 && nFrames > nMaxFrames)
+        return true;
+    strWhat = "its " + std::to_string(nFrames) + " frame" + (nFrames == 1 ? "" : "s") + " of " +
+              Size(w, h) + " pixels";
+    nBytes = 4ull * w * h * nFrames;
+    if (!WithinPlayer(1ull * w * nFrames, h, strWhat, strError))
+        return false;
+    if (!bEndMark)
+        out.strWarning = "ends after frame " + std::to_string(nFrames) +
+                         " without the GIF's end mark: it may be cut short; its " +
+                         std::to_string(nFrames) + " frames are taken";
+    out.strip = RGBAIMAGE(w * nFrames, h);
+    for (int f = 0; f < nFrames; ++f)
+    {
+        int nDelay = 0;
+        if (!gif.NextFrame(nDelay, strError))
+            return false;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.strip.At(f * w, y), gif.Canvas().At(0, y), std::size_t(w) * 4);
+        out.delays.push_back(nDelay);
+    }
+    return true;
+}
+
+bool LoadPng(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError,
+             std::string& strWhat, unsigned long long& nBytes)
+{
+    unsigned long w = 0, h = 0;
+    if (PngSize(data, w, h))
+    {
+        strWhat = "its " + Size(w, h) + " pixels";
+        nBytes = 4ull * w * h;
+        if (!WithinPlayer(w, h, strWhat, strError))
+            return false;
+    }
+    int nWidth = 0, nHeight = 0, comp = 0;
+    StbRanOutOfMemory();
+    stbi_uc* p = stbi_load_from_memory(data.data(), int(data.size()), &nWidth, &nHeight, &comp, 4);
+    if (!p)
+    {
+        strError =
+            StbRanOutOfMemory() ? OutOfMemory(strWhat, nBytes) : Unreadable("PNG or GIF", data);
+        return false;
+    }
+    // The decoded pixels are freed however the copy ends.
+    std::unique_ptr<stbi_uc, void (*)(void*)> owner(p, stbi_image_free);
+    out.strip = RGBAIMAGE(nWidth, nHeight);
+    std::memcpy(out.strip.pixels.data(), p, std::size_t(nWidth) * nHeight * 4);
+    out.nFrameWidth = nWidth;
+    return true;
+}
+
+} // namespace
+
+bool LoadImageData(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError,
+                   int nMaxFrames)
 {
     if (data.size() > 0x7FFFFFFF)
     {
         strError = "is too large";
         return false;
     }
-    const int nLen = int(data.size());
     out = IMAGEFILE();
-    int w = 0, h = 0, comp = 0;
-    if (data.size() >= 4 && std::memcmp(data.data(), "GIF8", 4) == 0)
+    std::string strWhat = "its pixels";
+    unsigned long long nBytes = 0;
+    try
     {
-        int* pDelays = nullptr;
-        int nFrames = 0;
-        stbi_uc* p =
-            stbi_load_gif_from_memory(data.data(), nLen, &pDelays, &w, &h, &nFrames, &comp, 4);
-        if (!p)
-        {
-            strError = Unreadable("GIF", data);
-            return false;
-        }
-        out.bGif = true;
-        out.nFrames = nFrames;
-        out.nFrameWidth = w;
-        out.strip = RGBAIMAGE(w * nFrames, h);
-        for (int f = 0; f < nFrames; ++f)
-        {
-            RGBAIMAGE frame(w, h);
-            std::memcpy(frame.pixels.data(), p + std::size_t(f) * w * h * 4,
-                        std::size_t(w) * h * 4);
-            out.strip.Paste(frame, f * w, 0);
-            out.delays.push_back(pDelays ? pDelays[f] : 0);
-        }
-        stbi_image_free(p);
-        stbi_image_free(pDelays);
-        return true;
+        if (data.size() >= 4 && std::memcmp(data.data(), "GIF8", 4) == 0)
+            return LoadGif(data, out, strError, nMaxFrames, strWhat, nBytes);
+        return LoadPng(data, out, strError, strWhat, nBytes);
     }
-    stbi_uc* p = stbi_load_from_memory(data.data(), nLen, &w, &h, &comp, 4);
-    if (!p)
+    catch (const std::bad_alloc&)
     {
-        strError = Unreadable("PNG or GIF", data);
+        out = IMAGEFILE();
+        strError = OutOfMemory(strWhat, nBytes);
         return false;
     }
-    out.strip = RGBAIMAGE(w, h);
-    std::memcpy(out.strip.pixels.data(), p, std::size_t(w) * h * 4);
-    out.nFrameWidth = w;
-    stbi_image_free(p);
-    return true;
 }
 
 namespace

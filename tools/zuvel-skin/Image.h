@@ -39,12 +39,19 @@ struct IMAGEFILE
     int nFrames = 1;
     int nFrameWidth = 0;
     std::vector<int> delays; // milliseconds per GIF frame
+    std::string strWarning;  // what was read but looks wrong, for the caller to pass on
 };
 
-// False with a reason when the file cannot be read or decoded.
-bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strError);
+// False with a reason when the file cannot be read or decoded, or its
+// pixels could never fit the player's ceiling for a picture (told from the
+// image's header, before it is decoded). With nMaxFrames, a GIF of more
+// frames is not decoded: out has its nFrames, and no strip, for the
+// caller's message.
+bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strError,
+                   int nMaxFrames = 0);
 // The same from bytes already read (a picture carried inside another file).
-bool LoadImageData(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError);
+bool LoadImageData(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError,
+                   int nMaxFrames = 0);
 bool WritePng(const std::string& strPath, const RGBAIMAGE& image, std::string& strError);
 // PNG or GIF by the file's first bytes, whatever its name.
 bool IsImageData(const std::vector<std::uint8_t>& data);

@@ -139,7 +139,7 @@ std::vector<int> CKeyPlacement::KeyLines(const char* pKey) const
     return found;
 }
 
-bool CKeyPlacement::ReportSpeaksOf(const CReport& report, int nLine) const
+bool CKeyPlacement::ReportSpeaksOf(const CReport& report, int nLine)
 {
     for (const DIAGNOSTIC& d : report.Items())
         if (d.strFile == MAIN_CONF && d.nLine == nLine)

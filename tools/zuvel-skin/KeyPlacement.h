@@ -55,6 +55,8 @@ public:
     // them out of the parse); a malformed value on a line the report already
     // speaks of is left to that finding.
     void Check(const MAINCONFIG& config, DWORD dwListLen, CReport& report);
+    // Whether the report has a finding on this line of main.conf.
+    static bool ReportSpeaksOf(const CReport& report, int nLine);
 
 private:
     struct LINE
@@ -78,7 +80,6 @@ private:
     std::vector<int> KeyLines(const char* pKey) const;
     bool AtLineStart(DWORD dwHit) const;
     int LineAt(DWORD dwAt) const;
-    bool ReportSpeaksOf(const CReport& report, int nLine) const;
     void Inside(const char* pKey, DWORD dwHit, const std::string& strFor, int nMeant,
                 const std::string& strWhere, CReport& report);
 

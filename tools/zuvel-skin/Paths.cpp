@@ -1,5 +1,6 @@
 #include "Paths.h"
 
+#include "Diagnostics.h"
 #include "util/ModulePath.h"
 #include "util/RelativeName.h"
 #include "util/SystemEntry.h"
@@ -162,7 +163,7 @@ std::string Utf8(const fs::path& path)
 
 std::string Shown(const std::string& strUtf8)
 {
-    std::string s = strUtf8;
+    std::string s = Printable(strUtf8);
     if (s.compare(0, 8, "\\\\?\\UNC\\") == 0)
         s.erase(2, 6);
     else if (s.compare(0, 4, "\\\\?\\") == 0)

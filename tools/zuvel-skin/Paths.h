@@ -23,8 +23,8 @@ std::wstring LongPath(const std::filesystem::path& path);
 std::string Utf8(const std::filesystem::path& path);
 std::string Utf8(const std::wstring& str);
 
-// The path for messages: one kind of slash, and the long-form prefix and
-// the launcher's Z: drive taken off again.
+// The path for messages: one kind of slash, the long-form prefix and the
+// launcher's Z: drive taken off again, and control characters escaped.
 std::string Shown(const std::string& strUtf8);
 std::string Shown(const std::filesystem::path& path);
 

@@ -121,6 +121,8 @@ void CheckImage(const IMAGEFILE& image, const SKINPICTURE& pic, const std::strin
     const int w = image.strip.nWidth, h = image.strip.nHeight;
     const std::string strSize = std::to_string(w) + "x" + std::to_string(h);
     const std::string strFrame = std::to_string(pic.nWidth) + "x" + std::to_string(pic.nHeight);
+    if (!image.strWarning.empty())
+        report.Warning(strFile, 0, image.strWarning);
     if (pic.nWidth <= 0 || pic.nHeight <= 0)
         return; // main.conf's check says so already
     if (w < pic.nWidth)
@@ -420,12 +422,22 @@ void PackPictures(const BUILDOPTIONS& o, const std::vector<SKINPICTURE>& pics,
             if (!LoadImageFile(Utf8(path), image, strError))
                 report.Error(PlayerEffect::Refuses, strFile, 0, strError);
             else
-            {
-                CheckImage(image, pic, strFile, o.bKey, o.key, report);
-                if (!bIconFile && StartsWith(pic, pics))
-                    FirstFrameIcon(image, pic, o, icon);
-                entry = MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
-            }
+                try
+                {
+                    CheckImage(image, pic, strFile, o.bKey, o.key, report);
+                    if (!bIconFile && StartsWith(pic, pics))
+                        FirstFrameIcon(image, pic, o, icon);
+                    entry =
+                        MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    entry = skinkit::SKINENTRY();
+                    report.Error(PlayerEffect::Refuses, strFile, 0,
+                                 "cannot be packed: the tool ran out of memory for its " +
+                                     std::to_string(image.strip.nWidth) + "x" +
+                                     std::to_string(image.strip.nHeight) + " pixels");
+                }
         }
         pkg.entries.push_back(entry);
         files.push_back(strFile);

@@ -7,6 +7,7 @@
 
 #include "character/CharacterSkin.h"
 #include "character/DesktopConfig.h"
+#include "character/FullScreenConfig.h"
 #include "character/MainConfig.h"
 #include "character/MenuConfig.h"
 #include "character/MenuLook.h"
@@ -289,6 +290,7 @@ bool CSkinCheck::CheckMain(const std::string& strText, CReport& report)
     if (bParsed)
         CheckLivingKeys(strText, report);
     CKeyPlacement(strText, text).Check(config, pSkin->dwPicCount, report);
+    CheckFullScreenKey(strText, report);
     return bParsed;
 }
 
@@ -518,6 +520,22 @@ void CSkinCheck::CheckScaleKey(const std::string& strText, CReport& report)
                        Number(MIN_AUTHOR_SCALE) + " to " + Number(MAX_AUTHOR_SCALE) +
                        " in double quotes; the player draws the character at the scale of its "
                        "monitor alone, as without the key");
+}
+
+void CSkinCheck::CheckFullScreenKey(const std::string& strText, CReport& report)
+{
+    FULLSCREENCONFIG fullScreen;
+    if (ParseFullScreenConfig(*pText, fullScreen))
+        return;
+    // A value without its double quotes is the placement checks' to tell.
+    const int nLine = LineOf(strText, fullScreen.dwFaultAt);
+    if (CKeyPlacement::ReportSpeaksOf(report, nLine))
+        return;
+    report.Warning(MAIN_CONF, nLine,
+                   std::string("\"") + FULLSCREEN_KEY +
+                       "\" takes \"stay\" or \"aside\" in double quotes; the player steps the "
+                       "character aside while a full-screen program covers its monitor, as "
+                       "without the key");
 }
 
 void CSkinCheck::CheckLivingKeys(const std::string& strText, CReport& report)
@@ -977,6 +995,27 @@ void CSkinCheck::CheckMenuLines(const std::string& strText, CReport& report)
     }
 }
 
+namespace
+{
+
+// The player's searches run to the text's first zero byte, so a NUL byte
+// ends the menu where it stands: where it stands, in words.
+std::string NulByteProblem(const std::string& strText, std::size_t nul)
+{
+    const std::size_t start = strText.rfind('\n', nul) + 1; // 0 on the first line
+    const std::string strLine = LineText(strText, LineOf(strText, nul));
+    const std::size_t eq = strLine.find('='), at = nul - start;
+    const bool bItem = eq != std::string::npos && eq > 0 &&
+                       std::all_of(strLine.begin(), strLine.begin() + long(eq), ::isdigit);
+    const std::string strWhere =
+        bItem && at > eq ? "in the caption of item " + strLine.substr(0, eq)
+        : !bItem && eq != std::string::npos && at < eq ? "in the caption of a picture line"
+                                                       : "on this line";
+    return "a NUL byte (00) " + strWhere + ": menu.conf ends there for the player";
+}
+
+} // namespace
+
 void CSkinCheck::CheckMenu(const std::string& strText, CReport& report)
 {
     MENUPICTURES pics = {};
@@ -989,11 +1028,28 @@ void CSkinCheck::CheckMenu(const std::string& strText, CReport& report)
     Fill(text, strText);
     MENULOOK look;
     MENUPARSE res = {};
+    const std::size_t nul = strText.find('\0');
+    const int nNulLine = nul == std::string::npos ? 0 : LineOf(strText, nul);
     if (!ParseMenuConfig(text, pics, &look, &res))
     {
-        ReportMenuFailure(strText, res, report);
+        // Told as the NUL byte's fault when the menu would stand without it.
+        std::string strWithout = strText;
+        std::replace(strWithout.begin(), strWithout.end(), '\0', ' ');
+        CStrBuf without;
+        Fill(without, strWithout);
+        MENUPARSE other = {};
+        const bool bNulsFault = nNulLine && ParseMenuConfig(without, pics, &look, &other);
+        FreeMenuTree(other.pRoot);
+        if (bNulsFault)
+            report.Error(PlayerEffect::Wrong, MENU_CONF, nNulLine,
+                         NulByteProblem(strText, nul) + "; " + NO_MENU);
+        else
+            ReportMenuFailure(strText, res, report);
         return;
     }
+    if (nNulLine)
+        report.Error(PlayerEffect::Wrong, MENU_CONF, nNulLine,
+                     NulByteProblem(strText, nul) + ", which drops the rest of it");
     if (res.dwSurplusItems)
         report.Error(PlayerEffect::Wrong, MENU_CONF, LineOf(strText, res.dwSurplusAt),
                      Number(res.dwSurplusItems) + " item" + (res.dwSurplusItems == 1 ? "" : "s") +

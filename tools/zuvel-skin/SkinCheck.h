@@ -63,8 +63,10 @@ private:
     void CheckDesktopKeys(const std::string& strText, bool bParsed, CReport& report);
     // The keys of a character that lives on its own: Mirror, Next, Start.
     void CheckLivingKeys(const std::string& strText, CReport& report);
-    // The author's Scale: a value the player cannot use is a warning.
+    // The author's Scale and Fullscreen: a value the player cannot use is a
+    // warning.
     void CheckScaleKey(const std::string& strText, CReport& report);
+    void CheckFullScreenKey(const std::string& strText, CReport& report);
     // A desktop key's value as the player reads it (in double quotes right
     // after the equals sign), and its line; false, said why, when the key is
     // there but its value cannot be read, and false when it is not there.

@@ -188,7 +188,7 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
         IMAGEFILE image;
         std::string strWhy;
         const fs::path gif = dir / PathOf(b.strLeft);
-        if (b.strLeft.empty() || !LoadImageFile(Utf8(gif), image, strWhy))
+        if (b.strLeft.empty() || !LoadImageFile(Utf8(gif), image, strWhy, MAX_GIF_FRAMES))
             return strError =
                        (b.strLeft.empty() ? strFile + ":" + std::to_string(b.nLine) : Shown(gif)) +
                        ": " +
@@ -200,6 +200,8 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
                               " frames; a behaviour's picture takes at most " +
                               std::to_string(MAX_GIF_FRAMES),
                    false;
+        if (!image.strWarning.empty())
+            report.Warning(Shown(gif) + ": " + image.strWarning);
         for (int i = 0; i < image.nFrames; ++i)
         {
             p.frames.push_back(

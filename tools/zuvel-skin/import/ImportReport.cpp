@@ -1,5 +1,7 @@
 #include "ImportReport.h"
 
+#include "Diagnostics.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -39,6 +41,11 @@ void CImportReport::Note(const std::string& strText)
     notes.push_back(strText);
 }
 
+void CImportReport::Warning(const std::string& strText)
+{
+    warnings.push_back(strText);
+}
+
 void CImportReport::Print(std::ostream& out) const
 {
     const struct
@@ -50,6 +57,7 @@ void CImportReport::Print(std::ostream& out) const
         {"left out", &leftOut},
         {"taken as constants (the player has no expressions or random ranges)", &evaluated},
         {"missing", &missing},
+        {"warnings", &warnings},
         {"notes", &notes}};
     for (const auto& s : sections)
     {
@@ -57,7 +65,7 @@ void CImportReport::Print(std::ostream& out) const
             continue;
         out << s.pTitle << ":\n";
         for (const std::string& line : *s.pLines)
-            out << "  " << line << "\n";
+            out << "  " << Printable(line) << "\n";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 namespace fs = std::filesystem;
@@ -205,7 +206,7 @@ std::string CImportedSkin::Entry(const IMPORTPICTURE& p, bool bStart, int nRepea
     const RGBAIMAGE& f = p.frames.front();
     int nStep = 0, nInterval = 0;
     if (p.nIntervalMs > 0 && p.dStep > 0)
-        WholeStep(p.dStep, p.nIntervalMs, nStep, nInterval);
+        WholeStep(std::min(p.dStep, MAX_SCREEN_SIDE), p.nIntervalMs, nStep, nInterval);
     const std::string place =
         bStart ? std::to_string(nStartX) + "," + std::to_string(nStartY) : std::string(",");
     return p.strName + ",,," + place + "," + std::to_string(f.nWidth) + "," +
@@ -267,6 +268,15 @@ std::string CImportedSkin::MainConfText(CImportReport& report) const
     for (const IMPORTPICTURE& p : pictures)
     {
         const FRAMETIMING t = Timing(p);
+        if (p.dStep > MAX_SCREEN_SIDE)
+        {
+            char sz[160];
+            std::snprintf(sz, sizeof sz,
+                          ": a step of %g px every %d ms lies far beyond any screen; held to "
+                          "%g px",
+                          p.dStep, p.nIntervalMs, MAX_SCREEN_SIDE);
+            report.Warning("picture " + p.strName + sz);
+        }
         s += "Pic=\"" + Entry(p, false, t.nRepeat, t.nDelay) + "\"\n";
     }
     s += std::string("Floor=\"") + (bFloor ? "1" : "0") + "\"\n";
@@ -319,15 +329,25 @@ bool CImportedSkin::Write(const fs::path& dir, CImportReport& report, std::strin
         const FRAMETIMING t = Timing(*p);
         const int nFrames = std::accumulate(t.counts.begin(), t.counts.end(), 0);
         const RGBAIMAGE& f = p->frames.front();
-        RGBAIMAGE strip(f.nWidth * nFrames, f.nHeight);
-        int x = 0;
-        for (std::size_t i = 0; i < p->frames.size(); ++i)
-            for (int n = 0; n < t.counts[i]; ++n, x += f.nWidth)
-                strip.Paste(p->frames[i], x, 0);
-        std::string strReason;
         const fs::path to = dir / PathOf(p->strName + ".png");
-        if (!WritePng(Utf8(to), strip, strReason))
-            return strError = Shown(to) + ": " + strReason, false;
+        std::string strReason;
+        try
+        {
+            RGBAIMAGE strip(f.nWidth * nFrames, f.nHeight);
+            int x = 0;
+            for (std::size_t i = 0; i < p->frames.size(); ++i)
+                for (int n = 0; n < t.counts[i]; ++n, x += f.nWidth)
+                    strip.Paste(p->frames[i], x, 0);
+            if (!WritePng(Utf8(to), strip, strReason))
+                return strError = Shown(to) + ": " + strReason, false;
+        }
+        catch (const std::bad_alloc&)
+        {
+            return strError = Shown(to) + ": cannot be made: the tool ran out of memory for its " +
+                              std::to_string(nFrames) + " frames of " + std::to_string(f.nWidth) +
+                              "x" + std::to_string(f.nHeight),
+                   false;
+        }
     }
     const IMPORTPICTURE* pIcon = Find(strStart);
     if (!pIcon && !pictures.empty())

@@ -40,6 +40,10 @@ struct IMPORTPICTURE
 // The main picture's name; no picture of the list may take it.
 const char* const MAIN_PICTURE = "main";
 
+// Beyond the side of any monitor: an anchor or a step past it is held
+// there, with a warning.
+const double MAX_SCREEN_SIDE = 8192;
+
 struct FRAMETIMING
 {
     int nDelay = 0;

@@ -2,6 +2,7 @@
 
 #include "BehaviourIniImport.h"
 #include "ConsoleStop.h"
+#include "Diagnostics.h"
 #include "Image.h"
 #include "ImportReport.h"
 #include "ImportedSkin.h"
@@ -144,7 +145,7 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
     std::string strError;
     const ImportFormat format = Recognise(source, file, strError);
     if (format == ImportFormat::None)
-        return err << strError << "\n", 1;
+        return err << Printable(strError) << "\n", 1;
 
     CImportedSkin skin;
     CImportReport report;
@@ -162,7 +163,7 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
         return Interrupted(err);
     if (!bOk)
     {
-        err << strError << "\nzuvel-skin: nothing written\n";
+        err << Printable(strError) << "\nzuvel-skin: nothing written\n";
         return 1;
     }
 
@@ -178,7 +179,7 @@ int CImporter::Run(const std::vector<std::string>& args, std::ostream& out, std:
     {
         if (CConsoleStop::Requested())
             return Interrupted(err);
-        err << strError << "\nzuvel-skin: nothing written\n";
+        err << Printable(strError) << "\nzuvel-skin: nothing written\n";
         return 1;
     }
     if (!staged.Commit(strError))

@@ -23,8 +23,9 @@ namespace
 // pixels a tick.
 const int TICK_MS = 40;
 const int POSES = 46;
-// Every frame is a copy of the first pose's size: far above the 128 x 128
-// of a set, and a bound on what a hostile set can make the tool hold.
+// Every frame is a copy of the first pose's size, and every pose is held in
+// memory: far above the 128 x 128 of a set, and a bound on what a hostile
+// set can make the tool hold.
 const int MAX_POSE_SIDE = 1024;
 // The longest a pose or an action lasts: ten minutes.
 const double MAX_TICKS = 15000;
@@ -165,6 +166,12 @@ void ToEnglish(XMLNODE& node)
         a.first = English(a.first);
     for (auto& c : node.children)
         ToEnglish(*c);
+}
+
+// A place within the sides of any screen: past them it is held at the side.
+int HeldToScreen(double v)
+{
+    return int(std::max(-MAX_SCREEN_SIDE, std::min(v, MAX_SCREEN_SIDE)));
 }
 
 // "64,128" into two numbers; false when it is not two.
@@ -336,6 +343,13 @@ bool CPoseSetImport::LoadPose(const std::string& strImage, RGBAIMAGE& out, std::
         strError = Shown(file) + ": is a GIF named as a PNG pose";
         return false;
     }
+    if (image.strip.nWidth > MAX_POSE_SIDE || image.strip.nHeight > MAX_POSE_SIDE)
+    {
+        strError = Shown(file) + ": is " + std::to_string(image.strip.nWidth) + "x" +
+                   std::to_string(image.strip.nHeight) + "; a pose is at most " +
+                   std::to_string(MAX_POSE_SIDE) + " pixels a side";
+        return false;
+    }
     slot = image.strip;
     out = slot;
     return true;
@@ -406,7 +420,14 @@ void CPoseSetImport::ReadActionNode(const XMLNODE& node, CImportReport& report)
             pose.strImage = ImageName(p->Attribute("Image"));
             double x = 0, y = 0;
             if (Pair(p->Attribute("ImageAnchor"), x, y))
-                pose.ax = int(x), pose.ay = int(y);
+            {
+                pose.ax = HeldToScreen(x), pose.ay = HeldToScreen(y);
+                if (pose.ax != x || pose.ay != y)
+                    report.Warning("action " + a.strName + ": the anchor " +
+                                   p->Attribute("ImageAnchor") + " of " + pose.strImage +
+                                   " lies far outside any screen; held to " +
+                                   std::to_string(pose.ax) + "," + std::to_string(pose.ay));
+            }
             if (Pair(p->Attribute("Velocity", "0,0"), x, y))
                 pose.vx = x, pose.vy = y;
             double d = 1;
@@ -730,12 +751,6 @@ bool CPoseSetImport::Import(const fs::path& dir, CImportedSkin& skin, CImportRep
         RGBAIMAGE image;
         if (LoadPose(PoseFile(n), image, strError))
         {
-            if (image.nWidth > MAX_POSE_SIDE || image.nHeight > MAX_POSE_SIDE)
-                return strError = Shown(poseDir / PathOf(PoseFile(n))) + ": is " +
-                                  std::to_string(image.nWidth) + "x" +
-                                  std::to_string(image.nHeight) + "; a pose is at most " +
-                                  std::to_string(MAX_POSE_SIDE) + " pixels a side",
-                       false;
             nImageW = image.nWidth, nImageH = image.nHeight;
             nRefX = nImageW / 2, nRefY = nImageH;
             break;
