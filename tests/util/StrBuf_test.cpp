@@ -94,38 +94,39 @@ TEST(StrBufFill, AssignCopiesUpToZeroAndPads)
 }
 
 // A literal 0 reads as "no count given": it must not compile, whichever
-// operation it is given to.
+// operation it is given to. Each tag picks the check of one operation; where
+// its call does not compile, the fallback answers.
+struct BUILDS
+{
+};
+struct APPENDS
+{
+};
+struct ASSIGNS
+{
+};
 template <class T>
-constexpr auto BuildsFromZero(int) -> decltype(T("x", 0), true)
+constexpr auto TakesZero(BUILDS) -> decltype(T("x", 0), true)
 {
     return true;
 }
 template <class T>
-constexpr bool BuildsFromZero(...)
-{
-    return false;
-}
-template <class T>
-constexpr auto AppendsZero(int) -> decltype(std::declval<T&>().AppendStr("x", 0), true)
+constexpr auto TakesZero(APPENDS) -> decltype(std::declval<T&>().AppendStr("x", 0), true)
 {
     return true;
 }
 template <class T>
-constexpr bool AppendsZero(...)
-{
-    return false;
-}
-template <class T>
-constexpr auto AssignsZero(int) -> decltype(std::declval<T&>().AssignIfEmpty("x", 0), true)
+constexpr auto TakesZero(ASSIGNS) -> decltype(std::declval<T&>().AssignIfEmpty("x", 0), true)
 {
     return true;
 }
 template <class T>
-constexpr bool AssignsZero(...)
+constexpr bool TakesZero(...)
 {
     return false;
 }
-static_assert(!BuildsFromZero<CStrBuf>(0) && !AppendsZero<CStrBuf>(0) && !AssignsZero<CStrBuf>(0),
+static_assert(!TakesZero<CStrBuf>(BUILDS{}) && !TakesZero<CStrBuf>(APPENDS{}) &&
+                  !TakesZero<CStrBuf>(ASSIGNS{}),
               "a count of literal 0 is refused");
 
 TEST(StrBufFill, ACountOfZeroIsEmptyAndMeasuringIsAskedFor)
