@@ -112,7 +112,7 @@ bool CMenuCustom::Build(HWND hOwner, HMENU hPopup, HINSTANCE hInst, MENURES* pIt
     uiItemNum = uiCount;
     hMenu = hPopup;
     hInstance = hInst;
-    pstrName = new CStrBuf(pszCaption, 0);
+    pstrName = new CStrBuf(pszCaption, MEASURE);
     FatalGuard(pstrName != nullptr);
 
     // By position: the owner gets WM_MENUCOMMAND with the position and this

@@ -178,7 +178,7 @@ bool CDibImage::LoadInRoom(const char* pName, const void* pSource, DWORD dwSourc
     if (*ppRoom && pImage == *ppRoom)
         *ppRoom = nullptr;
     if (pName)
-        strName.AppendStr(pName, 0);
+        strName.AppendStr(pName, MEASURE);
     return true;
 }
 
@@ -361,6 +361,6 @@ bool CDibImage::Attach(const char* pName, void* pData, DWORD dwSize)
     pImage = static_cast<BYTE*>(pData);
     dwDataSize = dwSize;
     if (pName)
-        strName.AppendStr(pName, 0);
+        strName.AppendStr(pName, MEASURE);
     return true;
 }

@@ -48,8 +48,7 @@ bool CCharacterWnd::DestroyMenu()
         // The manager owns the record tree and releases it here.
         pMenuMgr->Destroy();
         pMenuMgr->FreeMetrics();
-        delete pMenuMgr;
-        pMenuMgr = nullptr;
+        pMenuMgr.Reset(nullptr);
         skin.pMenuRes = nullptr;
         if (pMenuHook)
             pMenuHook->AfterMenuDestroyed();

@@ -17,7 +17,7 @@ CCharacterWnd::CCharacterWnd()
     : ptPos{0, 0}, ptLastMouse{0, 0}, bDragMoved(0), bDragging(0), shown(skin, slotNone),
       nSavedPic(PIC_NONE), bFrameAnim(0), bMoveAnim(0), bMoving(0), bFrozen(0),
       bFrozenBeforeTray(0), bInTray(0), dAccX(0.0), dAccY(0.0), nScreenW(0), nScreenH(0),
-      dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0), pMenuMgr(nullptr),
+      dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
       hMenuPopup(nullptr), bMenuOpen(0), bCloseAfterMenu(0), bWasFrozen(0), uMenuUsers(0), pMenuHook(nullptr),
       pSkinSource(nullptr), bFrameTimerOn(0), bMoveTimerOn(0), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated"))
 {

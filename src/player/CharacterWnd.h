@@ -24,6 +24,7 @@
 #include "character/PicSlot.h"
 #include "ShownPicture.h"
 #include "TickPace.h"
+#include "memory/Owned.h"
 #include "menu/MenuCustomMgr.h"
 #include "skin/SkinPackage.h"
 #include "util/RandomSource.h"
@@ -392,7 +393,7 @@ protected:
     DWORD dwRepeatCount;
     DWORD dwMoveElapsed;
     DWORD dwFrameElapsed;
-    CMenuCustomMgr* pMenuMgr;
+    COwned<CMenuCustomMgr> pMenuMgr;
     HMENU hMenuPopup;
     // The menu's modal loop is running; a close asked for meanwhile ends it
     // and waits.

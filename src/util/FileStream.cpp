@@ -12,7 +12,7 @@ bool CFileStream::Open(const char* pName, DWORD dwAccess, DWORD dwShare, DWORD d
         dwLastError = ::GetLastError();
         return false;
     }
-    strFileName.AssignIfEmpty(pName, 0);
+    strFileName.AssignIfEmpty(pName, MEASURE);
     return true;
 }
 

@@ -15,11 +15,22 @@ void CopyText(char* pTo, const char* pText, DWORD n)
     strncpy(pTo, pText, n);
 }
 
+DWORD Measure(const char* pText)
+{
+    FatalGuard(pText != nullptr);
+    return static_cast<DWORD>(strlen(pText));
+}
+
 } // namespace
 
 CStrBuf::CStrBuf(const char* pText, DWORD n) : pBuf(nullptr), dwLen(0), dwBufSize(0)
 {
     Assign(pText, n);
+}
+
+CStrBuf::CStrBuf(const char* pText, MEASURETEXT) : pBuf(nullptr), dwLen(0), dwBufSize(0)
+{
+    Assign(pText, Measure(pText));
 }
 
 CStrBuf::~CStrBuf()
@@ -62,7 +73,7 @@ char* CStrBuf::Assign(const char* pText, DWORD n)
         dwBufSize = 0;
         FatalExit();
     }
-    dwLen = n ? n : static_cast<DWORD>(strlen(pText));
+    dwLen = n;
     pBuf = static_cast<char*>(Alloc(dwLen + 1));
     CopyText(pBuf, pText, dwLen);
     pBuf[dwLen] = 0;
@@ -75,6 +86,11 @@ char* CStrBuf::AssignIfEmpty(const char* pText, DWORD n)
     if (pBuf)
         return nullptr;
     return Assign(pText, n);
+}
+
+char* CStrBuf::AssignIfEmpty(const char* pText, MEASURETEXT)
+{
+    return AssignIfEmpty(pText, Measure(pText));
 }
 
 void CStrBuf::Grow(DWORD n)
@@ -92,10 +108,13 @@ void CStrBuf::Grow(DWORD n)
     dwBufSize = dwNewSize;
 }
 
+bool CStrBuf::AppendStr(const char* pText, MEASURETEXT)
+{
+    return AppendStr(pText, Measure(pText));
+}
+
 bool CStrBuf::AppendStr(const char* pText, DWORD n)
 {
-    if (n == 0)
-        n = static_cast<DWORD>(strlen(pText));
     if (n == 0)
         return true;
     Grow(n);

@@ -9,11 +9,22 @@
 
 class CTextScanner;
 
+// Given instead of a count: the text is measured up to its zero byte. A count
+// is always exact, so a count of 0 is an empty text. A literal 0 would read as
+// "no count given" and is refused at compile time: it matches the deleted
+// overloads as well as the count.
+struct MEASURETEXT
+{
+};
+constexpr MEASURETEXT MEASURE{};
+
 class CStrBuf : public CMem
 {
 public:
     CStrBuf() : pBuf(nullptr), dwLen(0), dwBufSize(0) {}
     CStrBuf(const char* pText, DWORD n);
+    CStrBuf(const char* pText, MEASURETEXT);
+    CStrBuf(const char* pText, decltype(nullptr)) = delete;
     ~CStrBuf();
     CStrBuf(const CStrBuf&) = delete;
     CStrBuf& operator=(const CStrBuf&) = delete;
@@ -28,8 +39,14 @@ public:
 
     // Only on an object without a buffer: exactly n zeroed bytes, length 0.
     bool AllocBuffer(DWORD n);
+    // n bytes from pText, copied up to its zero byte and padded with zeros;
+    // null (and nothing copied) on an object that holds a buffer.
     char* AssignIfEmpty(const char* pText, DWORD n);
+    char* AssignIfEmpty(const char* pText, MEASURETEXT);
+    char* AssignIfEmpty(const char* pText, decltype(nullptr)) = delete;
     bool AppendStr(const char* pText, DWORD n);
+    bool AppendStr(const char* pText, MEASURETEXT);
+    bool AppendStr(const char* pText, decltype(nullptr)) = delete;
     bool AppendBytes(const void* pData, DWORD n);
     void SetLength(DWORD n);
 

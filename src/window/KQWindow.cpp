@@ -58,16 +58,11 @@ VOID CALLBACK FrameworkTimerProc(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD d
 
 KQWindow::KQWindow()
     : hWnd(nullptr), hWndParent(nullptr), uID(0), hInstance(nullptr), pfnPrevWndProc(nullptr),
-      pstrTitle(nullptr), bTimerHandlerSet(0), hRgnRect(nullptr), pPos(nullptr), pSize(nullptr),
-      pbShown(nullptr)
+      bTimerHandlerSet(0), hRgnRect(nullptr), pPos(nullptr), pSize(nullptr), pbShown(nullptr)
 {
 }
 
-KQWindow::~KQWindow()
-{
-    if (pstrTitle)
-        delete pstrTitle;
-}
+KQWindow::~KQWindow() {}
 
 void KQWindow::SetInstance(HINSTANCE hInst, HWND hParent)
 {
@@ -87,7 +82,7 @@ HWND KQWindow::Create(const char* pClassName, const char* pTitle, DWORD dwExStyl
     FatalGuard(pstrTitle != nullptr);
     uID = static_cast<UINT>(reinterpret_cast<UINT_PTR>(hMenuOrId));
     if (pTitle)
-        pstrTitle->AppendStr(pTitle, 0);
+        pstrTitle->AppendStr(pTitle, MEASURE);
     return hWnd;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "memory/Mem.h"
+#include "memory/Owned.h"
 
 #include <windows.h>
 
@@ -108,7 +109,7 @@ protected:
     UINT uID;
     HINSTANCE hInstance;
     WNDPROC pfnPrevWndProc;
-    CStrBuf* pstrTitle;
+    COwned<CStrBuf> pstrTitle;
     BYTE bTimerHandlerSet;
     HRGN hRgnRect;
     POINT* pPos;

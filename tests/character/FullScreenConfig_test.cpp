@@ -69,7 +69,7 @@ TEST(FullScreenKey, NoOtherKeysSearchMeetsIt)
         key.AttachScanner(s);
         EXPECT_FALSE(s.FindText(pKey).HasMore()) << pKey;
         // Nor does its own search stop inside another key.
-        CStrBuf other(pKey, 0);
+        CStrBuf other(pKey, MEASURE);
         CTextScanner o;
         other.AttachScanner(o);
         EXPECT_FALSE(o.FindText(FULLSCREEN_KEY).HasMore()) << pKey;

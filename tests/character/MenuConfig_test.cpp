@@ -40,10 +40,10 @@ class MenuConfigTest : public testing::Test
 protected:
     MenuConfigTest()
     {
-        main.strName.AssignIfEmpty("Stand", 0);
-        drag.strName.AssignIfEmpty("carry", 0);
-        list[0].strName.AssignIfEmpty("walk", 0);
-        list[1].strName.AssignIfEmpty("Sleep", 0);
+        main.strName.AssignIfEmpty("Stand", MEASURE);
+        drag.strName.AssignIfEmpty("carry", MEASURE);
+        list[0].strName.AssignIfEmpty("walk", MEASURE);
+        list[1].strName.AssignIfEmpty("Sleep", MEASURE);
         pictures = {&main, &drag, list, 2};
     }
     ~MenuConfigTest() override { FreeMenuTree(parse.pRoot); }
@@ -367,7 +367,7 @@ TEST_F(MenuConfigTest, TheUtf8MarkMakesEveryCaptionUtf8)
 
 TEST(MenuLook, MissingLookIsTheFatalGuard)
 {
-    CStrBuf value("1,2,3,4", 0);
+    CStrBuf value("1,2,3,4", MEASURE);
     CTextScanner scanner;
     value.AttachScanner(scanner);
     EXPECT_EXIT(ParseMenuLook(scanner, nullptr), testing::ExitedWithCode(0), "");

@@ -77,7 +77,7 @@ TEST(ScaleKey, NoOtherKeysSearchMeetsIt)
         key.AttachScanner(s);
         EXPECT_FALSE(s.FindText(pKey).HasMore()) << pKey;
         // Nor does its own search stop inside another key.
-        CStrBuf other(pKey, 0);
+        CStrBuf other(pKey, MEASURE);
         CTextScanner o;
         other.AttachScanner(o);
         EXPECT_FALSE(o.FindText(SCALE_KEY).HasMore()) << pKey;

@@ -15,6 +15,21 @@ namespace
 
 const SIZE WALKER = {40, 30};
 
+// Beside SINGLE's work area: a monitor whose top is level with its floor.
+const DESKLAYOUT BELOW_BESIDE = {"a monitor beside, below the floor",
+                                 {{0, 0, 1024, 768}, {1024, 738, 1824, 1338}},
+                                 {{0, 0, 1024, 738}, {1024, 738, 1824, 1338}}};
+// Beside SINGLE's work area three shorter monitors stacked, listed middle,
+// lowest, highest: the climb steps onto the lowest floor whatever the order.
+const DESKLAYOUT STACKED_BESIDE = {
+    "three stacked beside",
+    {{0, 0, 1024, 768}, {1024, 150, 1824, 450}, {1024, 450, 1824, 600}, {1024, 0, 1824, 150}},
+    {{0, 0, 1024, 738}, {1024, 150, 1824, 450}, {1024, 450, 1824, 600}, {1024, 0, 1824, 150}}};
+// A monitor lower down with one beside it whose floor is above its top.
+const DESKLAYOUT HIGH_BESIDE = {"a floor beside above the top",
+                                {{0, 300, 1024, 1068}, {1024, 0, 1824, 200}},
+                                {{0, 300, 1024, 1038}, {1024, 0, 1824, 200}}};
+
 GROUNDTABLE Ground(const DESKLAYOUT& layout, const std::vector<RECT>& windows)
 {
     GROUNDTABLE g;
@@ -60,6 +75,13 @@ const WALLCASE WALLS[] = {
     {"EqualNeighbour", &TWO_TASK_BARS, {}, 984, 1, 738, false, 0, 0, CLIMB_GOING, 0},
     {"ShorterNeighbour", &SIDE_TASK_BAR, {}, 984, 1, 738, true, 1024, 600, CLIMB_STEPS_ONTO, 0},
     {"TallerNeighbourIsNoWall", &SIDE_TASK_BAR, {}, 1024, -1, 600, false, 0, 0, CLIMB_GOING, 0},
+    // A work area that begins at the feet holds no ground for them: the side
+    // is a wall, and with no floor beside above the feet the climb hangs.
+    {"NeighbourTopLevelWithTheFeet", &BELOW_BESIDE, {}, 984, 1, 738, true, 1024, 0, CLIMB_HANGS, 0},
+    {"LowestOfThreeFloors", &STACKED_BESIDE, {}, 984, 1, 738, true, 1024, 600, CLIMB_STEPS_ONTO, 0},
+    // A floor beside above the work area's top is out of the climb's reach:
+    // it hangs under its own top.
+    {"FloorBesideAboveTheAreaTop", &HIGH_BESIDE, {}, 984, 1, 1038, true, 1024, 300, CLIMB_HANGS, 0},
     {"WindowLeftSide",
      &SINGLE,
      {{500, 400, 700, 738}},
@@ -96,6 +118,19 @@ const WALLCASE WALLS[] = {
     {"WindowToTheAreaTop",
      &SINGLE,
      {{500, 0, 700, 738}},
+     460,
+     1,
+     738,
+     true,
+     500,
+     0,
+     CLIMB_HANGS,
+     1},
+    // A window reaching above the work area's top: it hangs under that top,
+    // not the window's.
+    {"WindowAboveTheAreaTop",
+     &SINGLE,
+     {{500, -50, 700, 738}},
      460,
      1,
      738,

@@ -203,7 +203,7 @@ TEST(GdiPainter, ClipReachesOneTextHeightBelowTheRectangle)
 {
     Canvas canvas(120, 60, WHITE);
     CGdiPainter painter;
-    CStrBuf text("Wg", 0);
+    CStrBuf text("Wg", MEASURE);
     const SIZE ext = GuiFontExtent(canvas.DC(), "Wg");
     ASSERT_GT(ext.cy, 4);
     // Two pixels high: the text starts above the top and runs below the bottom.
@@ -222,7 +222,7 @@ TEST(GdiPainter, ShadowFallsOnePixelDownAndRight)
 {
     Canvas canvas(120, 40, WHITE);
     CGdiPainter painter;
-    CStrBuf text("HHHH", 0);
+    CStrBuf text("HHHH", MEASURE);
     const RECT rc = {10, 5, 110, 35};
     const COLORREF crText = RGB(0, 0, 255), crShadow = RGB(255, 0, 0);
     painter.DrawTextClipped(canvas.DC(), text, &rc, &crText, &crShadow, TEXT_ALIGN_RIGHT, true,
@@ -258,7 +258,7 @@ TEST(GdiPainter, OpaqueTextFillsItsCellThenTheContextIsAsBefore)
     SetBkColor(hDC, crBeforeBack);
     HGDIOBJ hFontBefore = GetCurrentObject(hDC, OBJ_FONT);
 
-    CStrBuf text("HHHH", 0);
+    CStrBuf text("HHHH", MEASURE);
     const RECT rc = {10, 5, 110, 35};
     const COLORREF crText = RGB(0, 0, 255), crBack = RGB(0, 255, 0);
     painter.DrawTextClipped(hDC, text, &rc, &crText, nullptr, TEXT_ALIGN_LEFT, false, &crBack);
@@ -286,7 +286,7 @@ TEST(GdiPainter, TransparentTextEndsOpaqueAndEmptyTextDrawsNothing)
     EXPECT_EQ(TRANSPARENT, GetBkMode(canvas.DC())) << "nothing was done";
     EXPECT_EQ(std::set<COLORREF>({WHITE}), canvas.ColoursIn(rc));
 
-    CStrBuf text("x", 0);
+    CStrBuf text("x", MEASURE);
     painter.DrawTextClipped(canvas.DC(), text, &rc, &crText, nullptr, 0, true, nullptr);
     EXPECT_EQ(OPAQUE, GetBkMode(canvas.DC()));
     EXPECT_TRUE(canvas.ColoursIn(rc).count(BLACK));

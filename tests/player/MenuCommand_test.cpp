@@ -102,7 +102,7 @@ public:
 void WatchMenu(TestCharacterWnd& wnd, const char* pText)
 {
     wnd.DestroyMenu();
-    ASSERT_TRUE(wnd.LoadMenuConfig(CStrBuf(pText, 0)));
+    ASSERT_TRUE(wnd.LoadMenuConfig(CStrBuf(pText, MEASURE)));
     WatchedMenuMgr* pMgr = new WatchedMenuMgr;
     ASSERT_NE(nullptr, pMgr);
     pMgr->Create(GetModuleHandleA(nullptr), wnd.Window(), wnd.skin.pMenuRes, 0);
@@ -272,7 +272,7 @@ TEST_F(MenuCommandTest, MenuFileIsReadFromTheCharactersFolderOnly)
 TEST_F(MenuCommandTest, ReadingASecondMenuOverTheFirstIsTheFatalGuard)
 {
     ASSERT_TRUE(LoadCharacter(MENU_TEXT));
-    CStrBuf text(MENU_TEXT, 0);
+    CStrBuf text(MENU_TEXT, MEASURE);
     EXPECT_EXIT(wnd.LoadMenuConfig(text), testing::ExitedWithCode(0), "");
     // Building again destroys the first menu before it reads the text.
     EXPECT_TRUE(wnd.CreateMenu(text));

@@ -17,7 +17,7 @@ const char* const WALK = "walk,,,,,64,48,100,10,,30,2,0,0";
 // configuration load does it.
 struct Parsed
 {
-    explicit Parsed(const std::string& strEntry) : entry(strEntry.c_str(), 0)
+    explicit Parsed(const std::string& strEntry) : entry(strEntry.c_str(), MEASURE)
     {
         CTextScanner s;
         entry.AttachScanner(s);
@@ -259,7 +259,7 @@ TEST(PicConfigParse, StepLengthIsTakenUnsigned)
 
 TEST(PicConfigParse, StartsAtTheCursorAndLeavesTheScanner)
 {
-    CStrBuf text("Pic=walk,,,,,64,48,100,10,,30,2,0,0", 0);
+    CStrBuf text("Pic=walk,,,,,64,48,100,10,,30,2,0,0", MEASURE);
     CTextScanner s;
     text.AttachScanner(s);
     CTextScanner at = s.FindText("pic=");

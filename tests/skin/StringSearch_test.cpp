@@ -150,7 +150,7 @@ TEST(EqualsText, ComparesByteForByteInEitherOrder)
     };
     for (const auto& c : cases)
     {
-        CStrBuf b(c.pBuf, 0);
+        CStrBuf b(c.pBuf, MEASURE);
         EXPECT_EQ(c.bEqual, EqualsText(b, c.pText)) << c.pBuf << " " << c.pText;
         EXPECT_EQ(c.bEqual, EqualsText(c.pText, b)) << c.pBuf << " " << c.pText;
     }
@@ -205,20 +205,20 @@ TEST_F(StringSearchDeathTest, ComparingWithoutTextEndsTheProcessSilently)
         testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
-            CStrBuf b("a", 0);
+            CStrBuf b("a", MEASURE);
             EqualsText(b, nullptr);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
-            CStrBuf b("a", 0);
+            CStrBuf b("a", MEASURE);
             CStrBuf empty;
             EqualsBuf(b, empty);
         },
         testing::ExitedWithCode(0), "");
     EXPECT_EXIT(
         {
-            CStrBuf b("a", 0);
+            CStrBuf b("a", MEASURE);
             CStrBuf empty;
             EqualsBuf(empty, b);
         },

@@ -16,7 +16,7 @@ namespace
 // A text and a scanner over all of it, as the parsers make them.
 struct Text
 {
-    explicit Text(const char* pText) : buf(pText, 0) { buf.AttachScanner(scan); }
+    explicit Text(const char* pText) : buf(pText, MEASURE) { buf.AttachScanner(scan); }
     const char* At(DWORD i) const { return buf.GetStr() + i; }
 
     CStrBuf buf;
@@ -183,7 +183,7 @@ TEST(TextScannerCopy, CopyCountsAreCheckedAgainstTheRest)
         EXPECT_FALSE(target.HasData());
     }
     {
-        CStrBuf target("x", 0);
+        CStrBuf target("x", MEASURE);
         EXPECT_FALSE(t.scan.CopyTo(target, 2)) << "a target holding text refuses";
         EXPECT_EQ("x", Contents(target));
     }
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Until, TextScannerReadValue,
 TEST(TextScannerRead, ReadUntilWithoutDelimiterIgnoresTheCopyResult)
 {
     Text t("12");
-    CStrBuf target("x", 0);
+    CStrBuf target("x", MEASURE);
     EXPECT_TRUE(t.scan.ReadUntil(target, ',', 0));
     EXPECT_EQ("x", Contents(target));
 

@@ -188,6 +188,8 @@ TEST(ImportWeights, WholeWeightsStayRatiosKept)
     EXPECT_EQ((std::vector<int>{1000, 250, 1}),
               zskin::CImportedSkin::Weights({0.5, 0.125, 0.0001}));
     EXPECT_EQ((std::vector<int>{1000, 500}), zskin::CImportedSkin::Weights({4000, 2000}));
+    // Ratios that are not whole in thousandths go to the nearest.
+    EXPECT_EQ((std::vector<int>{1000, 667, 333}), zskin::CImportedSkin::Weights({0.3, 0.2, 0.1}));
 }
 
 struct ExpressionCase
@@ -220,7 +222,15 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpressionCase{"random*(screenW-imageW-50)/100+25", true, 492},
                     ExpressionCase{"areaH-imageH", true, 708}, ExpressionCase{"-imageH", true, -30},
                     ExpressionCase{"#{mascot.environment.workArea.width/2}", true, 512},
-                    ExpressionCase{"Math.floor(7.8) % 3", true, 1}, ExpressionCase{"1/0", false, 0},
+                    ExpressionCase{"Math.floor(7.8) % 3", true, 1},
+                    ExpressionCase{"Math.ceil(7.2)", true, 8},
+                    // Halves go up, as in JavaScript: -2.5 to -2; 2.4 and 2.6 to the nearest.
+                    ExpressionCase{"Math.round(-2.5)*100+Math.round(2.4)*10+Math.round(2.6)", true,
+                                   -177},
+                    ExpressionCase{"Math.abs(-3.5)", true, 3.5},
+                    ExpressionCase{"Math.sqrt(2.25)", true, 1.5},
+                    ExpressionCase{"Math.min(3, -4)", true, -4},
+                    ExpressionCase{"Math.max(3, -4)", true, 3}, ExpressionCase{"1/0", false, 0},
                     ExpressionCase{"screenQ", false, 0}, ExpressionCase{"(1+2", false, 0},
                     ExpressionCase{"2 3", false, 0}));
 

@@ -77,6 +77,14 @@ std::vector<RunCase> Cases()
          {{"stand.png", disc}, {"walk.png", disc}, {"tall.png", DiscStrip(32, 48, 2)}},
          "3",
          {"feet jump:", "\"walk\" to \"tall\" by a hand-over moves the feet 16 px down"}},
+        // A taller drag picture keeps the window's top-left corner when it is
+        // picked up.
+        {"feet_jump_at_drag",
+         MainText(STAND, {"walk,,,,,32,32,100,10,0,30,2,0,180"},
+                  "PicCap=\"carry,,,,,32,48,120,0,,0,0,0,0\"\n"),
+         {{"stand.png", disc}, {"walk.png", disc}, {"carry.png", DiscStrip(32, 48, 2)}},
+         "3",
+         {"feet jump:", "to \"carry\" by a drag moves the feet 16 px down"}},
         // Its art stands at the far end of a wide frame: off the right side it
         // is gone long before the frame wraps round.
         {"leaves_every_monitor",

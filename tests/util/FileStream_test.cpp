@@ -173,7 +173,7 @@ TEST_F(FileStreamTest, AnOpenStreamRefusesASecondOpenAndAFilledTarget)
     EXPECT_EQ(hFirst, s.GetHandle());
     EXPECT_EQ(3u, s.GetSize());
 
-    CStrBuf target("kept", 0);
+    CStrBuf target("kept", MEASURE);
     EXPECT_FALSE(s.ReadWhole(target));
     EXPECT_STREQ("kept", target.GetStr());
     s.Close();

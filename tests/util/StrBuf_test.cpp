@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -11,18 +12,18 @@ namespace
 TEST(StrBufGrowth, DoublesTheRequiredSizeOnlyWhenFull)
 {
     CStrBuf s;
-    EXPECT_TRUE(s.AppendStr("abc", 0));
+    EXPECT_TRUE(s.AppendStr("abc", MEASURE));
     EXPECT_EQ(3u, s.GetLength());
     EXPECT_EQ(6u, s.GetBufSize());
     const char* pFirst = s.GetStr();
 
-    EXPECT_TRUE(s.AppendStr("de", 0));
+    EXPECT_TRUE(s.AppendStr("de", MEASURE));
     EXPECT_EQ(5u, s.GetLength());
     EXPECT_EQ(6u, s.GetBufSize());
     EXPECT_EQ(pFirst, s.GetStr()) << "a fitting append must not reallocate";
 
     // 5 + 1 equals the buffer size: the terminator would not fit, so it grows.
-    EXPECT_TRUE(s.AppendStr("f", 0));
+    EXPECT_TRUE(s.AppendStr("f", MEASURE));
     EXPECT_EQ(6u, s.GetLength());
     EXPECT_EQ(12u, s.GetBufSize());
     EXPECT_STREQ("abcdef", s.GetStr());
@@ -32,7 +33,7 @@ TEST(StrBufGrowth, DoublesTheRequiredSizeOnlyWhenFull)
 TEST(StrBufGrowth, EmptyAppendOnFreshObjectAllocatesNothing)
 {
     CStrBuf s;
-    EXPECT_TRUE(s.AppendStr("", 0));
+    EXPECT_TRUE(s.AppendStr("", MEASURE));
     EXPECT_FALSE(s.HasData());
     EXPECT_EQ(nullptr, s.PtrAt(0));
     EXPECT_EQ(0u, s.GetBufSize());
@@ -74,7 +75,7 @@ TEST(StrBufFill, AllocBufferOnlyOnceUntilReleased)
     CStrBuf s;
     EXPECT_TRUE(s.AllocBuffer(8));
     EXPECT_FALSE(s.AllocBuffer(8));
-    EXPECT_EQ(nullptr, s.AssignIfEmpty("x", 0));
+    EXPECT_EQ(nullptr, s.AssignIfEmpty("x", MEASURE));
     s.Release();
     EXPECT_EQ(0u, s.GetBufSize());
     EXPECT_TRUE(s.AllocBuffer(4));
@@ -84,7 +85,7 @@ TEST(StrBufFill, AllocBufferOnlyOnceUntilReleased)
 
 TEST(StrBufFill, AssignCopiesUpToZeroAndPads)
 {
-    CStrBuf s("hello", 0);
+    CStrBuf s("hello", MEASURE);
     EXPECT_EQ(5u, s.GetLength());
     EXPECT_EQ(6u, s.GetBufSize());
     CStrBuf t("hi", 4);
@@ -92,23 +93,77 @@ TEST(StrBufFill, AssignCopiesUpToZeroAndPads)
     EXPECT_EQ(std::string("hi\0\0", 4), std::string(t.GetStr(), 4));
 }
 
+// A literal 0 reads as "no count given": it must not compile, whichever
+// operation it is given to. Each tag picks the check of one operation; where
+// its call does not compile, the fallback answers.
+struct BUILDS
+{
+};
+struct APPENDS
+{
+};
+struct ASSIGNS
+{
+};
+template <class T>
+constexpr auto TakesZero(BUILDS) -> decltype(T("x", 0), true)
+{
+    return true;
+}
+template <class T>
+constexpr auto TakesZero(APPENDS) -> decltype(std::declval<T&>().AppendStr("x", 0), true)
+{
+    return true;
+}
+template <class T>
+constexpr auto TakesZero(ASSIGNS) -> decltype(std::declval<T&>().AssignIfEmpty("x", 0), true)
+{
+    return true;
+}
+template <class T>
+constexpr bool TakesZero(...)
+{
+    return false;
+}
+static_assert(!TakesZero<CStrBuf>(BUILDS{}) && !TakesZero<CStrBuf>(APPENDS{}) &&
+                  !TakesZero<CStrBuf>(ASSIGNS{}),
+              "a count of literal 0 is refused");
+
+TEST(StrBufFill, ACountOfZeroIsEmptyAndMeasuringIsAskedFor)
+{
+    const DWORD n = 0;
+    CStrBuf s("hello", n);
+    EXPECT_EQ(0u, s.GetLength());
+    EXPECT_STREQ("", s.GetStr());
+    CStrBuf t;
+    EXPECT_NE(nullptr, t.AssignIfEmpty("hello", n));
+    EXPECT_EQ(0u, t.GetLength());
+    EXPECT_TRUE(t.AppendStr("abc", n));
+    EXPECT_EQ(0u, t.GetLength());
+    EXPECT_TRUE(t.AppendStr("abc", MEASURE));
+    EXPECT_STREQ("abc", t.GetStr());
+    CStrBuf u;
+    u.AssignIfEmpty("hello", MEASURE);
+    EXPECT_EQ(5u, u.GetLength());
+}
+
 TEST(StrBufFill, EmptyKeepsTheBufferForReuse)
 {
     CStrBuf s;
-    s.AppendStr("abcdef", 0);
+    s.AppendStr("abcdef", MEASURE);
     const char* p = s.GetStr();
     const DWORD dwSize = s.GetBufSize();
     s.Empty();
     EXPECT_EQ(0u, s.GetLength());
     EXPECT_EQ(dwSize, s.GetBufSize());
     EXPECT_EQ(0, p[0]);
-    s.AppendStr("xy", 0);
+    s.AppendStr("xy", MEASURE);
     EXPECT_EQ(p, s.GetStr());
 }
 
 TEST(StrBufAccess, PtrAtBeyondTheLengthIsTheTerminator)
 {
-    CStrBuf s("abc", 0);
+    CStrBuf s("abc", MEASURE);
     EXPECT_EQ(s.GetStr() + 1, s.PtrAt(1));
     EXPECT_EQ(s.GetStr() + 3, s.PtrAt(3));
     EXPECT_EQ(s.GetStr() + 3, s.PtrAt(1000));
@@ -144,7 +199,7 @@ class StrBufConversion : public testing::TestWithParam<ConversionCase>
 TEST_P(StrBufConversion, ConvertsOrRefuses)
 {
     const ConversionCase& c = GetParam();
-    CStrBuf s(c.pText, 0);
+    CStrBuf s(c.pText, MEASURE);
     LONG l = 777;
     UINT u = 777;
     EXPECT_EQ(c.bExpectLong, s.ToLong(&l, c.bCheck));
@@ -185,7 +240,7 @@ TEST(StrBufConversion, EmptyObjectRefusesEveryConversion)
 
 TEST(StrBufConversion, ShortKeepsTheLowSixteenBits)
 {
-    CStrBuf s("65537", 0);
+    CStrBuf s("65537", MEASURE);
     SHORT sh = 0;
     EXPECT_TRUE(s.ToShort(&sh, true));
     EXPECT_EQ(1, sh);
@@ -229,7 +284,7 @@ TEST_F(StrBufDeathTest, MisuseEndsTheProcessSilently)
     EXPECT_EXIT(
         {
             CStrBuf s;
-            s.AssignIfEmpty(nullptr, 0);
+            s.AssignIfEmpty(nullptr, MEASURE);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -698,9 +698,11 @@ void CModelCharacter::OnLeftButtonDown()
     Freeze();
     if (nDragView >= 0)
     {
+        const SHOWNSTATE before = Shown();
         nSavedPic = nShown;
         nShown = PIC_DRAG;
         Resume(true, USE_POSITION);
+        Told(before, SWITCH_DRAG);
     }
 }
 
@@ -719,7 +721,11 @@ void CModelCharacter::OnLeftButtonUp()
     ptPos.y += pt.y - ptLastMouse.y;
     bDragging = 0;
     if (nDragView >= 0)
+    {
+        const SHOWNSTATE before = Shown();
         ShowPicture(nSavedPic, KEEP_POSITION);
+        Told(before, SWITCH_DRAG);
+    }
     else
         Resume(true, KEEP_POSITION);
     if (bWasFrozen)
