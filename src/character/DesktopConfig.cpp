@@ -130,8 +130,8 @@ bool ParseDesktopConfig(const CStrBuf& text, const PICSLOT* pList, DWORD dwListL
         const KEYVALUE key = ReadQuotedKey(text, DESK_KEYS[k].pKey, value);
         if (key.result == KEYVALUE_ABSENT)
             continue;
-        out.faults[k] = key.result == KEYVALUE_READ ? DESK_KEYS[k].pRead(value, pics, out)
-                                                    : DESK_FAULT_VALUE;
+        out.faults[k] =
+            key.result == KEYVALUE_READ ? DESK_KEYS[k].pRead(value, pics, out) : DESK_FAULT_VALUE;
         if (out.faults[k] == DESK_FAULT_NONE)
             continue;
         out.dwFaultAt[k] = key.at.GetCursor();

@@ -10,8 +10,8 @@
 
 inline std::vector<std::string> MainConfKeys()
 {
-    std::vector<std::string> keys = {"VerMajor=", "VerMinor=", "Menu=",   "Top=",
-                                     "PicMain=",  "PicCap=",   "PicNum=", "Pic="};
+    std::vector<std::string> keys = {
+        "VerMajor=", "VerMinor=", "Menu=", "Top=", "PicMain=", "PicCap=", "PicNum=", "Pic="};
     for (const EXTRAKEY& key : EXTRA_KEYS)
         keys.push_back(key.pKey);
     return keys;
