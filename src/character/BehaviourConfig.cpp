@@ -1,5 +1,6 @@
 #include "BehaviourConfig.h"
 
+#include "ExtraKeys.h"
 #include "PicSlot.h"
 #include "skin/TextScanner.h"
 #include "util/StrBuf.h"
@@ -56,13 +57,14 @@ public:
     void Parse()
     {
         Mirror();
-        c.nStartPic = ListPicture("Start=");
-        c.nClimbPic = ListPicture("PicClimb=");
-        c.nHangPic = ListPicture("PicHang=");
-        for (CTextScanner at = start.FindText("Next="); at.HasMore(); at = at.FindText("Next="))
+        c.nStartPic = ListPicture(START_KEY);
+        c.nClimbPic = ListPicture(PICCLIMB_KEY);
+        c.nHangPic = ListPicture(PICHANG_KEY);
+        for (KEYVALUE key = Read(start, NEXT_KEY); key.result != KEYVALUE_ABSENT;
+             key = Read(key.at, NEXT_KEY))
         {
-            at.Skip(5);
-            NextLine(at);
+            if (key.result == KEYVALUE_READ)
+                NextLine(key.at);
         }
     }
 
@@ -74,53 +76,45 @@ private:
         c.faults[c.dwFaults++] = BEHAVEFAULTAT{fault, static_cast<DWORD>(Distance(at, start))};
     }
 
-    // The quoted value after the key at; false (a fault noted) when absent
-    // or unquoted.
-    bool Value(const CTextScanner& at)
+    // The key's first match from the scanner's cursor, its value in value;
+    // a fault noted when it is there without one.
+    KEYVALUE Read(const CTextScanner& from, const char* pKey)
     {
-        value.Release();
-        if (at.ReadQuoted(value, 0) && value.HasData())
-            return true;
-        Fault(BEHAVE_FAULT_VALUE, at);
-        return false;
+        const KEYVALUE key = ReadQuotedKey(from, pKey, value);
+        if (key.result == KEYVALUE_BAD)
+            Fault(BEHAVE_FAULT_VALUE, key.at);
+        return key;
     }
 
     void Mirror()
     {
-        CTextScanner at = start.FindText("Mirror=");
-        if (!at.HasMore())
-            return;
-        at.Skip(7);
-        if (!Value(at))
+        const KEYVALUE key = Read(start, MIRROR_KEY);
+        if (key.result != KEYVALUE_READ)
             return;
         if (_stricmp(value.GetStr(), "right") == 0)
             c.facing = ART_FACES_RIGHT;
         else if (_stricmp(value.GetStr(), "left") == 0)
             c.facing = ART_FACES_LEFT;
         else
-            Fault(BEHAVE_FAULT_VALUE, at);
+            Fault(BEHAVE_FAULT_VALUE, key.at);
     }
 
     // The list picture a key names; -1 (a fault noted when the key is
     // there) without one.
     LONG ListPicture(const char* pKey)
     {
-        CTextScanner at = start.FindText(pKey);
-        if (!at.HasMore())
-            return -1;
-        at.Skip(static_cast<DWORD>(strlen(pKey)));
-        if (!Value(at))
+        const KEYVALUE key = Read(start, pKey);
+        if (key.result != KEYVALUE_READ)
             return -1;
         const LONG n = FindListPicture(value.GetStr(), value.GetLength(), pList, dwListLen);
         if (n < 0)
-            Fault(BEHAVE_FAULT_PICTURE, at);
+            Fault(BEHAVE_FAULT_PICTURE, key.at);
         return n;
     }
 
+    // The Next line now in value, its key's match at.
     void NextLine(const CTextScanner& at)
     {
-        if (!Value(at))
-            return;
         const char* p = value.GetStr();
         const DWORD n = value.GetLength();
         const char* pColon = static_cast<const char*>(memchr(p, ':', n));

@@ -1,5 +1,6 @@
 #include "DesktopConfig.h"
 
+#include "ExtraKeys.h"
 #include "PicSlot.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
@@ -42,20 +43,17 @@ double Clamped(double d, double dMin, double dMax)
     return d < dMin ? dMin : d > dMax ? dMax : d;
 }
 
-DESKFAULT ReadFloor(const CTextScanner& at, const DESKPICTURES&, DESKTOPCONFIG& c)
+DESKFAULT ReadFloor(const CStrBuf& value, const DESKPICTURES&, DESKTOPCONFIG& c)
 {
     UINT u = 0;
-    if (!ReadUIntValue('"', at, &u) || u > 1)
+    if (!value.ToUInt(&u, true) || u > 1)
         return DESK_FAULT_VALUE;
     c.bFloor = static_cast<BYTE>(u);
     return DESK_FAULT_NONE;
 }
 
-DESKFAULT ReadFall(const CTextScanner& at, const DESKPICTURES& pics, DESKTOPCONFIG& c)
+DESKFAULT ReadFall(const CStrBuf& value, const DESKPICTURES& pics, DESKTOPCONFIG& c)
 {
-    CStrBuf value;
-    if (!at.ReadQuoted(value, 0))
-        return DESK_FAULT_VALUE;
     const LONG n = FindListPicture(value.GetStr(), value.GetLength(), pics.pList, pics.dwListLen);
     if (n < 0)
         return DESK_FAULT_PICTURE;
@@ -63,12 +61,9 @@ DESKFAULT ReadFall(const CTextScanner& at, const DESKPICTURES& pics, DESKTOPCONF
     return DESK_FAULT_NONE;
 }
 
-DESKFAULT ReadGravity(const CTextScanner& at, const DESKPICTURES&, DESKTOPCONFIG& c)
+DESKFAULT ReadGravity(const CStrBuf& value, const DESKPICTURES&, DESKTOPCONFIG& c)
 {
-    CStrBuf value;
     double dA = 0.0, dV = 0.0;
-    if (!at.ReadQuoted(value, 0))
-        return DESK_FAULT_VALUE;
     const char* p = value.GetStr();
     const char* pComma = static_cast<const char*>(memchr(p, ',', value.GetLength()));
     if (!pComma || !ReadPositive(p, static_cast<DWORD>(pComma - p), dA) ||
@@ -80,11 +75,8 @@ DESKFAULT ReadGravity(const CTextScanner& at, const DESKPICTURES&, DESKTOPCONFIG
     return DESK_FAULT_NONE;
 }
 
-DESKFAULT ReadChase(const CTextScanner& at, const DESKPICTURES& pics, DESKTOPCONFIG& c)
+DESKFAULT ReadChase(const CStrBuf& value, const DESKPICTURES& pics, DESKTOPCONFIG& c)
 {
-    CStrBuf value;
-    if (!at.ReadQuoted(value, 0))
-        return DESK_FAULT_VALUE;
     const char* p = value.GetStr();
     const char* pComma = static_cast<const char*>(memchr(p, ',', value.GetLength()));
     const DWORD nName = pComma ? static_cast<DWORD>(pComma - p) : 0;
@@ -107,14 +99,14 @@ DESKFAULT ReadChase(const CTextScanner& at, const DESKPICTURES& pics, DESKTOPCON
 } // namespace
 
 const DESKKEYROW DESK_KEYS[DESK_KEY_COUNT] = {
-    {"Floor=", "\"1\" or \"0\"", ReadFloor, nullptr, 0},
-    {"PicFall=", "the list picture shown while the character falls", ReadFall,
+    {FLOOR_KEY, "\"1\" or \"0\"", ReadFloor, nullptr, 0},
+    {PICFALL_KEY, "the list picture shown while the character falls", ReadFall,
      "the character would fall with no picture of its own", 1},
-    {"Gravity=",
+    {GRAVITY_KEY,
      "the acceleration in pixels per second squared and the top speed in pixels per second, as "
      "in \"2000,1500\"",
      ReadGravity, nullptr, 0},
-    {"Chase=", "a list picture's name and the radius in pixels, as in \"walk,150\"", ReadChase,
+    {CHASE_KEY, "a list picture's name and the radius in pixels, as in \"walk,150\"", ReadChase,
      "the character would chase with no picture of its own", 0},
 };
 
@@ -130,20 +122,19 @@ bool ParseDesktopConfig(const CStrBuf& text, const PICSLOT* pList, DWORD dwListL
     out = DESKTOPCONFIG();
     if (!text.HasData())
         return true;
-    CTextScanner start;
-    text.AttachScanner(start);
     const DESKPICTURES pics = {pList, dwListLen};
+    CStrBuf value;
     bool bTaken = true;
     for (DWORD k = 0; k < DESK_KEY_COUNT; ++k)
     {
-        CTextScanner at = start.FindText(DESK_KEYS[k].pKey);
-        if (!at.HasMore())
+        const KEYVALUE key = ReadQuotedKey(text, DESK_KEYS[k].pKey, value);
+        if (key.result == KEYVALUE_ABSENT)
             continue;
-        at.Skip(static_cast<DWORD>(strlen(DESK_KEYS[k].pKey)));
-        out.faults[k] = DESK_KEYS[k].pRead(at, pics, out);
+        out.faults[k] =
+            key.result == KEYVALUE_READ ? DESK_KEYS[k].pRead(value, pics, out) : DESK_FAULT_VALUE;
         if (out.faults[k] == DESK_FAULT_NONE)
             continue;
-        out.dwFaultAt[k] = static_cast<DWORD>(Distance(at, start));
+        out.dwFaultAt[k] = key.at.GetCursor();
         bTaken = false;
     }
     return bTaken;

@@ -16,7 +16,6 @@
 #include <windows.h>
 
 class CStrBuf;
-class CTextScanner;
 struct PICSLOT;
 
 const double DEFAULT_GRAVITY = 2000.0;
@@ -73,9 +72,9 @@ struct DESKPICTURES
     DWORD dwListLen;
 };
 
-// Reads the quoted value at at (right after the key's equals sign) into c;
-// the fault when the player cannot use it, c then untouched.
-typedef DESKFAULT (*DESKREAD)(const CTextScanner& at, const DESKPICTURES& pics, DESKTOPCONFIG& c);
+// Reads a key's value (what stood in its double quotes) into c; the fault
+// when the player cannot use it, c then untouched.
+typedef DESKFAULT (*DESKREAD)(const CStrBuf& value, const DESKPICTURES& pics, DESKTOPCONFIG& c);
 
 // One desktop key: what the player searches for and reads, and what a skin
 // tool tells an author of it.

@@ -18,21 +18,16 @@ bool Is(const CStrBuf& value, const char* pWord)
 bool ParseFullScreenConfig(const CStrBuf& text, FULLSCREENCONFIG& out)
 {
     out = FULLSCREENCONFIG();
-    if (!text.HasData())
-        return true;
-    CTextScanner start;
-    text.AttachScanner(start);
-    CTextScanner at = start.FindText(FULLSCREEN_KEY);
-    if (!at.HasMore())
-        return true;
-    at.Skip(static_cast<DWORD>(sizeof FULLSCREEN_KEY - 1));
     CStrBuf value;
-    if (at.ReadQuoted(value, 0) && (Is(value, "stay") || Is(value, "aside")))
+    const KEYVALUE key = ReadQuotedKey(text, FULLSCREEN_KEY, value);
+    if (key.result == KEYVALUE_ABSENT)
+        return true;
+    if (key.result == KEYVALUE_READ && (Is(value, "stay") || Is(value, "aside")))
     {
         out.bStay = Is(value, "stay") ? 1 : 0;
         return true;
     }
     out.fault = DESK_FAULT_VALUE;
-    out.dwFaultAt = static_cast<DWORD>(Distance(at, start));
+    out.dwFaultAt = key.at.GetCursor();
     return false;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "DesktopConfig.h"
+#include "ExtraKeys.h"
 
 #include <windows.h>
 
@@ -24,8 +25,6 @@ struct FULLSCREENCONFIG
     DESKFAULT fault; // DESK_FAULT_VALUE for a value other than "stay" or "aside"
     DWORD dwFaultAt; // offset of the value from the text's start
 };
-
-const char FULLSCREEN_KEY[] = "Fullscreen=";
 
 // Never fails the character: false when the key is there with a bad value.
 bool ParseFullScreenConfig(const CStrBuf& text, FULLSCREENCONFIG& out);

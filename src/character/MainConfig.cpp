@@ -27,22 +27,12 @@ public:
 
     DWORD Offset(const CTextScanner& at) const { return static_cast<DWORD>(Distance(at, start)); }
 
-    // Finds a key from the scanner's cursor and leaves value on its value.
-    bool FindValue(const CTextScanner& from, const char* pKey, CTextScanner& value) const
-    {
-        value = from.FindText(pKey);
-        if (!value.HasMore())
-            return false;
-        value.Skip(static_cast<DWORD>(strlen(pKey)));
-        return true;
-    }
-
     // A required quoted number followed by a line end; next ends up at the
     // next line.
     bool ReadNumberLine(const CTextScanner& from, const char* pKey, MAINERROR error, UINT* pValue,
                         CTextScanner& next)
     {
-        if (!FindValue(from, pKey, next))
+        if (!from.FindKey(pKey, next))
             return Fail(error, MAIN_FAULT_NO_KEY, from);
         if (!ReadUIntValue('"', next, pValue))
             return Fail(error, MAIN_FAULT_VALUE, next);
@@ -66,7 +56,7 @@ public:
                      PICSLOT*& pSlot)
     {
         CTextScanner value;
-        if (!FindValue(from, pKey, value))
+        if (!from.FindKey(pKey, value))
             return true;
         pSlot = new PICSLOT;
         if (!pSlot)
@@ -108,7 +98,7 @@ bool CMainParser::ParseList(CTextScanner pos, DWORD dwEntryCount)
     MAINFAULT fault = MAIN_FAULT_NONE;
     while (c.dwListLen < dwSlots)
     {
-        if (!FindValue(pos, "Pic=", value))
+        if (!pos.FindKey("Pic=", value))
         {
             fault = MAIN_FAULT_NO_KEY;
             break;
@@ -152,7 +142,7 @@ bool CMainParser::Parse(DWORD dwEntryCount)
 
     // The menu is optional; without it "Top=" is searched from the same place.
     CTextScanner value;
-    if (FindValue(pos, "Menu=", value))
+    if (pos.FindKey("Menu=", value))
     {
         if (!value.ReadQuoted(c.strMenuName, 0))
             return Fail(MAIN_ERR_MENU, MAIN_FAULT_VALUE, value);
@@ -163,7 +153,7 @@ bool CMainParser::Parse(DWORD dwEntryCount)
 
     SHORT nTop = 0;
     CTextScanner pics;
-    if (!FindValue(pos, "Top=", pics))
+    if (!pos.FindKey("Top=", pics))
         return Fail(MAIN_ERR_TOP, MAIN_FAULT_NO_KEY, pos);
     if (!ReadShortValue('"', pics, &nTop))
         return Fail(MAIN_ERR_TOP, MAIN_FAULT_VALUE, pics);

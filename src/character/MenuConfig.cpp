@@ -17,16 +17,6 @@ const char ROOT_CAPTION[] = "ZuvelMenu";
 const char QUOTE_STAND_IN = 0x1B;  // shows as a double quote
 const char EQUALS_STAND_IN = 0x1A; // shows as an equals sign
 
-// Finds a key from the scanner's cursor and leaves the result on its value.
-bool FindValue(const CTextScanner& from, const char* pKey, CTextScanner& value)
-{
-    value = from.FindText(pKey);
-    if (!value.HasMore())
-        return false;
-    value.Skip(static_cast<DWORD>(strlen(pKey)));
-    return true;
-}
-
 // The caption now in the record's buffer becomes its text.
 void SetCaption(MENURES& rec)
 {
@@ -161,7 +151,7 @@ bool CMenuParser::Run()
     // An unquoted "32=" value puts the picture items straight into the root.
     CTextScanner value;
     CStrBuf caption;
-    bFlat = FindValue(items, "32=", value) && !value.ReadQuoted(caption, 0);
+    bFlat = items.FindKey("32=", value) && !value.ReadQuoted(caption, 0);
     dwCapacity = MENU_ITEM_CAPACITY;
     if (uiPicNum)
         dwPicLines = LinesFrom(picStart);
@@ -183,12 +173,12 @@ bool CMenuParser::ReadHead(CTextScanner& items)
     text.AttachScanner(start);
     CTextScanner pos;
     UINT uiVersion = 0;
-    if (!FindValue(start, "Ver=", pos) || !ReadUIntValue('"', pos, &uiVersion) || !pos.NextLine())
+    if (!start.FindKey("Ver=", pos) || !ReadUIntValue('"', pos, &uiVersion) || !pos.NextLine())
         return Fail(MENU_ERR_VERSION, pos);
 
     CTextScanner look;
     CStrBuf lookText;
-    if (!FindValue(pos, "MenuUI=", look) || !look.ReadQuoted(lookText, 0))
+    if (!pos.FindKey("MenuUI=", look) || !look.ReadQuoted(lookText, 0))
         return Fail(MENU_ERR_LOOK, look.GetRange() ? look : pos);
     CTextScanner lookValue;
     lookText.AttachScanner(lookValue);
@@ -201,7 +191,7 @@ bool CMenuParser::ReadHead(CTextScanner& items)
 void CMenuParser::ReadPictureCount(const CTextScanner& items)
 {
     CTextScanner pos;
-    if (!FindValue(items, "PicNum=", pos))
+    if (!items.FindKey("PicNum=", pos))
         return;
     if (!ReadUIntValue('"', pos, &uiPicNum) || !pos.NextLine())
     {

@@ -6,16 +6,11 @@
 bool ParseScaleConfig(const CStrBuf& text, SCALECONFIG& out)
 {
     out = SCALECONFIG();
-    if (!text.HasData())
-        return true;
-    CTextScanner start;
-    text.AttachScanner(start);
-    CTextScanner at = start.FindText(SCALE_KEY);
-    if (!at.HasMore())
-        return true;
-    at.Skip(static_cast<DWORD>(sizeof SCALE_KEY - 1));
     CStrBuf value;
-    if (at.ReadQuoted(value, 0) && value.GetLength() == 1)
+    const KEYVALUE key = ReadQuotedKey(text, SCALE_KEY, value);
+    if (key.result == KEYVALUE_ABSENT)
+        return true;
+    if (key.result == KEYVALUE_READ && value.GetLength() == 1)
     {
         const LONG n = value.GetStr()[0] - '0';
         if (n >= MIN_AUTHOR_SCALE && n <= MAX_AUTHOR_SCALE)
@@ -25,6 +20,6 @@ bool ParseScaleConfig(const CStrBuf& text, SCALECONFIG& out)
         }
     }
     out.fault = DESK_FAULT_VALUE;
-    out.dwFaultAt = static_cast<DWORD>(Distance(at, start));
+    out.dwFaultAt = key.at.GetCursor();
     return false;
 }

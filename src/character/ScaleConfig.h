@@ -10,6 +10,7 @@
 #pragma once
 
 #include "DesktopConfig.h"
+#include "ExtraKeys.h"
 
 #include <windows.h>
 
@@ -27,8 +28,6 @@ struct SCALECONFIG
     DESKFAULT fault; // DESK_FAULT_VALUE for anything but one digit in that range
     DWORD dwFaultAt; // offset of the value from the text's start
 };
-
-const char SCALE_KEY[] = "Scale=";
 
 // Never fails the character: false when the key is there with a bad value.
 bool ParseScaleConfig(const CStrBuf& text, SCALECONFIG& out);

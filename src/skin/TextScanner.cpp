@@ -120,6 +120,18 @@ CTextScanner CTextScanner::FindChar(char ch) const
     return ResultAt(FindByte(pRange + dwCursor, ch));
 }
 
+bool CTextScanner::FindKey(const char* pKey, CTextScanner& value) const
+{
+    const CTextScanner hit = FindText(pKey);
+    if (!hit.HasMore())
+        return false;
+    // Through a copy, so value may be this scanner itself.
+    CTextScanner after(*this);
+    after.Skip(static_cast<DWORD>(hit.pRange - (pRange + dwCursor) + strlen(pKey)));
+    value = after;
+    return true;
+}
+
 bool CTextScanner::CopyTo(CStrBuf& target, DWORD n) const
 {
     if (target.HasData())
@@ -181,6 +193,25 @@ LONG Distance(const CTextScanner& a, const CTextScanner& b)
 {
     FatalGuard(a.GetRange() != nullptr && b.GetRange() != nullptr);
     return static_cast<LONG>((a.GetRange() + a.GetCursor()) - (b.GetRange() + b.GetCursor()));
+}
+
+KEYVALUE ReadQuotedKey(const CTextScanner& from, const char* pKey, CStrBuf& target)
+{
+    KEYVALUE key = {KEYVALUE_ABSENT, CTextScanner()};
+    target.Release();
+    if (!from.FindKey(pKey, key.at))
+        return key;
+    // A copy the allocator refused leaves the target empty: no value either.
+    key.result = key.at.ReadQuoted(target, 0) && target.HasData() ? KEYVALUE_READ : KEYVALUE_BAD;
+    return key;
+}
+
+KEYVALUE ReadQuotedKey(const CStrBuf& text, const char* pKey, CStrBuf& target)
+{
+    CTextScanner start;
+    if (text.HasData())
+        text.AttachScanner(start);
+    return ReadQuotedKey(start, pKey, target);
 }
 
 bool ReadUIntValue(char chDelimiter, const CTextScanner& scanner, UINT* pOut)

@@ -36,6 +36,10 @@ public:
     // runs to this range's end, a miss the empty scanner.
     CTextScanner FindText(const char* pText) const;
     CTextScanner FindChar(char ch) const;
+    // Searches pKey (with its equals sign) from the cursor; on a match value
+    // is this scanner with its cursor right after the key, on the key's
+    // value. False, value untouched, on a miss.
+    bool FindKey(const char* pKey, CTextScanner& value) const;
 
     // The target must hold no text. A count of 0 means the rest of the range.
     bool CopyTo(CStrBuf& target, DWORD n) const;
@@ -58,6 +62,31 @@ private:
 
 // Address of a's cursor minus that of b's. Fatal guard when either has no range.
 LONG Distance(const CTextScanner& a, const CTextScanner& b);
+
+// What a key that takes one value, in double quotes right after its equals
+// sign, holds.
+enum KEYVALUERESULT
+{
+    KEYVALUE_ABSENT = 0, // no match from the cursor on
+    KEYVALUE_READ,       // the value is in the target
+    KEYVALUE_BAD,        // a match without such a value: no quote right after it,
+                         // none closing it within the range, or nothing between them
+};
+
+struct KEYVALUE
+{
+    KEYVALUERESULT result;
+    // With a match: the scanner searched, its cursor on the value right
+    // after the key, which is the place a fault is reported at. Searching on
+    // from it finds the key's next match.
+    CTextScanner at;
+};
+
+// The first match of pKey from the scanner's cursor, and its value in
+// target (whatever target held is released first).
+KEYVALUE ReadQuotedKey(const CTextScanner& from, const char* pKey, CStrBuf& target);
+// The same from the start of a whole text; absent in a text without data.
+KEYVALUE ReadQuotedKey(const CStrBuf& text, const char* pKey, CStrBuf& target);
 
 // Value readers: the value at the scanner's cursor, quoted when the delimiter
 // is the double quote, else up to the delimiter, must be plain decimal digits

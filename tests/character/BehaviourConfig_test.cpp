@@ -8,6 +8,7 @@
 #include "character/PicSlot.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
+#include "support/MainKeys.h"
 #include "util/RandomSource.h"
 
 #include <gtest/gtest.h>
@@ -202,9 +203,11 @@ TEST(BehaviourKeys, TheOtherKeysFindNothingInThem)
     const PARSED p(strKeys);
     EXPECT_EQ(3u, p.main.dwListLen);
     EXPECT_EQ(nullptr, p.main.pMain);
-    for (const char* pKey : {"VerMajor=", "VerMinor=", "Menu=", "Top=", "PicMain=", "PicCap=",
-                             "PicNum=", "Pic=", "Floor=", "PicFall=", "Gravity=", "Chase="})
+    for (const std::string& strOther : MainConfKeys())
     {
+        if (strOther == MIRROR_KEY || strOther == NEXT_KEY || strOther == START_KEY)
+            continue;
+        const char* pKey = strOther.c_str();
         CStrBuf keys(strKeys.data(), static_cast<DWORD>(strKeys.size()));
         CTextScanner s;
         keys.AttachScanner(s);

@@ -8,6 +8,7 @@
 #include "character/PicSlot.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
+#include "support/MainKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,11 @@ TEST(FullScreenKey, TakesStayOrAsideAndNothingElse)
 TEST(FullScreenKey, NoOtherKeysSearchMeetsIt)
 {
     const std::string strKey = "Fullscreen=\"stay\"\n";
-    for (const char* pKey : {"VerMajor=", "VerMinor=", "Menu=", "Top=", "PicMain=", "PicCap=",
-                             "PicNum=", "Pic=", "Floor=", "PicFall=", "Gravity=", "Chase="})
+    for (const std::string& strOther : MainConfKeys())
     {
+        if (strOther == FULLSCREEN_KEY)
+            continue;
+        const char* pKey = strOther.c_str();
         CStrBuf key(strKey.data(), static_cast<DWORD>(strKey.size()));
         CTextScanner s;
         key.AttachScanner(s);

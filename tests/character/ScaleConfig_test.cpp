@@ -8,6 +8,7 @@
 #include "character/ScaleConfig.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
+#include "support/MainKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +68,11 @@ TEST(ScaleKey, TakesOneToFourAndLeavesOneForAnythingElse)
 TEST(ScaleKey, NoOtherKeysSearchMeetsIt)
 {
     const std::string strKey = "Scale=\"2\"\n";
-    for (const char* pKey :
-         {"VerMajor=", "VerMinor=", "Menu=", "Top=", "PicMain=", "PicCap=", "PicNum=", "Pic=",
-          "Floor=", "PicFall=", "Gravity=", "Chase=", "Fullscreen=", "Mirror=", "Start=", "Next=",
-          "PicClimb=", "PicHang="})
+    for (const std::string& strOther : MainConfKeys())
     {
+        if (strOther == SCALE_KEY)
+            continue;
+        const char* pKey = strOther.c_str();
         CStrBuf key(strKey.data(), static_cast<DWORD>(strKey.size()));
         CTextScanner s;
         key.AttachScanner(s);

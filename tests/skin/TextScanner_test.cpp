@@ -1,6 +1,6 @@
 // The text scanner: cursor moves bounded by the range, searches that reject
-// hits at or beyond the range end, value extraction into buffers, and the
-// value readers' digit checks.
+// hits at or beyond the range end, value extraction into buffers, the
+// reader of a key's quoted value, and the value readers' digit checks.
 #include "skin/TextScanner.h"
 
 #include "util/StrBuf.h"
@@ -387,6 +387,106 @@ TEST(TextScannerValues, ReadsAtTheCursorAfterASkippedKey)
     EXPECT_EQ(14u, u);
     EXPECT_TRUE(s.NextLine());
     EXPECT_FALSE(s.HasMore());
+}
+
+TEST(TextScannerKey, FindKeyStandsOnTheValueInTheSameRange)
+{
+    Text t("VerMajor=\"3\"\nverminor=\"14\"\n");
+    CTextScanner value;
+    ASSERT_TRUE(t.scan.FindKey("VerMinor=", value));
+    EXPECT_EQ(t.scan.GetRange(), value.GetRange());
+    EXPECT_EQ(t.scan.GetRangeLen(), value.GetRangeLen());
+    EXPECT_EQ(22u, value.GetCursor());
+
+    CTextScanner untouched = t.scan;
+    untouched.Skip(3);
+    EXPECT_FALSE(value.FindKey("VerMajor=", untouched)) << "searched from the cursor on";
+    EXPECT_EQ(3u, untouched.GetCursor());
+
+    // The result may replace the scanner searched.
+    CTextScanner s = t.scan;
+    ASSERT_TRUE(s.FindKey("VERMAJOR=", s));
+    EXPECT_EQ(9u, s.GetCursor());
+}
+
+struct KeyCase
+{
+    const char* pName;
+    const char* pText;
+    DWORD dwRangeLen; // 0: the whole text
+    DWORD dwFrom;     // the cursor searched from
+    KEYVALUERESULT result;
+    const char* pValue;
+    DWORD dwAt; // the result's cursor, with a match
+};
+
+const KeyCase KEY_CASES[] = {
+    {"Found", "Scale=\"2\"\n", 0, 0, KEYVALUE_READ, "2", 6},
+    {"AnyCaseAfterOtherText", "Top=\"1\"\nsCALE=\"3\"", 0, 0, KEYVALUE_READ, "3", 14},
+    {"TheFirstMatchWins", "Scale=\"1\"\nScale=\"2\"\n", 0, 0, KEYVALUE_READ, "1", 6},
+    {"SearchedFromTheCursor", "Scale=\"1\"\nScale=\"2\"\n", 0, 1, KEYVALUE_READ, "2", 16},
+    {"ValueAcrossALineEnd", "Scale=\"a\r\nb\"", 0, 0, KEYVALUE_READ, "a\r\nb", 6},
+    {"NotFound", "Scal=\"2\"\nScale \"2\"\n", 0, 0, KEYVALUE_ABSENT, "", 0},
+    {"OnlyBeforeTheCursor", "Scale=\"1\"\n", 0, 1, KEYVALUE_ABSENT, "", 0},
+    {"OnlyBeyondTheRange", "Top=\"1\"\nScale=\"2\"", 8, 0, KEYVALUE_ABSENT, "", 0},
+    {"Unquoted", "Scale=2\n", 0, 0, KEYVALUE_BAD, "", 6},
+    {"BlankBeforeTheQuote", "Scale= \"2\"\n", 0, 0, KEYVALUE_BAD, "", 6},
+    {"UnterminatedQuote", "Scale=\"2\n", 0, 0, KEYVALUE_BAD, "", 6},
+    {"ClosingQuoteBeyondTheRange", "Scale=\"2\"", 8, 0, KEYVALUE_BAD, "", 6},
+    {"Empty", "Scale=\"\"\n", 0, 0, KEYVALUE_BAD, "", 6},
+    {"AtTheEndOfTheText", "Top=\"1\"\nScale=", 0, 0, KEYVALUE_BAD, "", 14},
+};
+
+class TextScannerReadKey : public testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(TextScannerReadKey, ReadsTheQuotedValueAndSaysWhere)
+{
+    const KeyCase& c = GetParam();
+    CTextScanner s;
+    s.SetRange(c.pText, c.dwRangeLen ? c.dwRangeLen : static_cast<DWORD>(strlen(c.pText)));
+    s.Skip(c.dwFrom);
+    CStrBuf target("held before", MEASURE);
+    const KEYVALUE key = ReadQuotedKey(s, "Scale=", target);
+    EXPECT_EQ(c.result, key.result);
+    EXPECT_EQ(c.pValue, Contents(target)) << "what the target held is dropped";
+    EXPECT_EQ(c.dwFrom, s.GetCursor()) << "the scanner searched does not move";
+    if (c.result == KEYVALUE_ABSENT)
+    {
+        EXPECT_EQ(nullptr, key.at.GetRange());
+        return;
+    }
+    EXPECT_EQ(s.GetRange(), key.at.GetRange());
+    EXPECT_EQ(c.dwAt, key.at.GetCursor());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextScannerReadKey, testing::ValuesIn(KEY_CASES),
+                         [](const testing::TestParamInfo<KeyCase>& i)
+                         { return std::string(i.param.pName); });
+
+TEST(TextScannerKey, EveryMatchInTurnFromTheOneBefore)
+{
+    Text t("Next=\"a\"\nnext=b\nNEXT=\"c\"\n");
+    std::string strSeen;
+    CStrBuf value;
+    for (KEYVALUE key = ReadQuotedKey(t.scan, "Next=", value); key.result != KEYVALUE_ABSENT;
+         key = ReadQuotedKey(key.at, "Next=", value))
+        strSeen += std::to_string(key.at.GetCursor()) + ":" +
+                   (key.result == KEYVALUE_READ ? Contents(value) : std::string("-")) + " ";
+    EXPECT_EQ("5:a 14:- 21:c ", strSeen);
+}
+
+TEST(TextScannerKey, NoTextHoldsNoKey)
+{
+    CStrBuf value("held", MEASURE);
+    EXPECT_EQ(KEYVALUE_ABSENT, ReadQuotedKey(CTextScanner(), "Scale=", value).result);
+    EXPECT_FALSE(value.HasData());
+    const CStrBuf none;
+    EXPECT_EQ(KEYVALUE_ABSENT, ReadQuotedKey(none, "Scale=", value).result);
+    const CStrBuf text("Scale=\"4\"", MEASURE);
+    EXPECT_EQ(KEYVALUE_READ, ReadQuotedKey(text, "Scale=", value).result);
+    EXPECT_EQ("4", Contents(value));
 }
 
 using TextScannerDeathTest = testing::Test;

@@ -7,6 +7,8 @@
 #include "KeyPlacement.h"
 #include "SkinCheck.h"
 
+#include "support/MainKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -81,6 +83,8 @@ const PlacementCase PLACEMENT_CASES[] = {
     {"MenuBeforeVersion", "Menu=\"Menu.conf\"\n" + Replace(MAIN, "Menu=\"Menu.conf\"\n", ""), 1,
      "this \"Menu=\" line stands before the place the player searches it from",
      "from the line after \"VerMinor=\" (line 3) on"},
+    {"ScaleInANoteWins", "; Scale=\"2\" doubles it\n" + std::string(MAIN) + "Scale=\"1\"\n", 1,
+     "the player takes \"Scale=\" from inside this line", "not from line 10"},
     {"NextInANote", std::string(MAIN) + "; Next=\"walk: rest 1\" would stop it\n", 9,
      "the player takes \"Next=\" as a line of its own from inside this line",
      "it reads every \"Next=\" in main.conf as one"},
@@ -125,18 +129,27 @@ TEST(KeyPlacement, TheMatchIsThePlayersOwn)
     EXPECT_TRUE(r.Has("the player takes \"PicFall=\" from inside this line")) << Report(r);
 }
 
-// Each key's table row matches the player's reading: every key the tool
-// knows has a place to be searched from.
+// Each key's table row matches the player's reading: every key the player
+// reads has a place to be searched from, the extra keys from the start.
 TEST(KeyPlacement, EveryKnownKeyHasItsPlace)
 {
-    for (const char* pKey : {"VerMajor=", "Menu=", "Top=", "PicNum=", "Pic=", "Floor=", "Gravity=",
-                             "Fullscreen=", "Mirror=", "Next=", "PicClimb=", "PicHang="})
+    for (const std::string& strKey : MainConfKeys())
     {
-        bool bFound = false;
-        for (DWORD i = 0; i < zskin::KEY_PLACE_COUNT; ++i)
-            bFound = bFound || std::string(zskin::KEY_PLACES[i].pKey) == pKey;
-        EXPECT_TRUE(bFound) << pKey;
+        DWORD dwFound = 0;
+        for (const zskin::KEYPLACE& place : zskin::KeyPlaces())
+            if (strKey == place.pKey)
+                ++dwFound;
+        EXPECT_EQ(1u, dwFound) << strKey;
     }
+    for (const EXTRAKEY& key : EXTRA_KEYS)
+        for (const zskin::KEYPLACE& place : zskin::KeyPlaces())
+        {
+            if (place.pKey != std::string(key.pKey))
+                continue;
+            EXPECT_EQ(key.bEveryMatch ? zskin::SearchFrom::EveryMatch : zskin::SearchFrom::Start,
+                      place.from)
+                << key.pKey;
+        }
 }
 
 // check names them from the command line too, and writes no character.

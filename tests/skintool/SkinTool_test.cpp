@@ -301,6 +301,10 @@ const WarningCase WARNING_CASES[] = {
     {"UnknownKeyNamesTheNearest",
      [](SKINFILES& f) { f.texts["main.conf"] = std::string(MAIN) + "PicCapp=\"stand\"\n"; }, 9,
      "\"PicCapp=\": no such key; the player ignores it; did you mean \"PicCap=\"?"},
+    {"UnknownKeySaysWhatTheNearestIsFor",
+     [](SKINFILES& f) { f.texts["main.conf"] = std::string(MAIN) + "PicHnag=\"rest\"\n"; }, 9,
+     "\"PicHnag=\": no such key; the player ignores it; did you mean \"PicHang=\" (the picture "
+     "that hangs from a work area's top)?"},
     {"NegativeXDropsY",
      [](SKINFILES& f) { f.texts["main.conf"] = Replace(MAIN, ",,,100,100,", ",,,-5,100,"); }, 5,
      "x is -5: the player places a picture only where x and y are both 0 or more, so it drops y "

@@ -4,6 +4,8 @@
 #include "Paths.h"
 #include "SkinCheck.h"
 
+#include "character/ExtraKeys.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -161,9 +163,19 @@ bool HexColourOf(const std::string& v, unsigned long& cr)
     return true;
 }
 
-const char* const KEY_NAMES[] = {"Floor",  "PicFall", "Gravity",  "Chase",   "Fullscreen",
-                                 "Mirror", "Next",    "Start",    "PicClimb", "PicHang",
-                                 "Scale",  "Menu"};
+// The keys of [character]: the extra keys of main.conf by name, and Menu.
+const std::vector<std::string>& KeyNames()
+{
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> n;
+        for (const EXTRAKEY& key : EXTRA_KEYS)
+            n.emplace_back(key.pKey, std::strlen(key.pKey) - 1);
+        n.emplace_back("Menu");
+        return n;
+    }();
+    return names;
+}
 
 const char* const PICTURE_FIELDS =
     "role, frames, width, height, delay, repeat, next, x, y, speed (or step and interval), "
@@ -422,14 +434,14 @@ void CFriendlyIni::CompileKeys(const SECTION& s, CReport& report)
     for (const LINE& l : s.lines)
     {
         const char* pName = nullptr;
-        for (const char* pKey : KEY_NAMES)
-            if (KeyOf(l.strKey) == KeyOf(pKey))
-                pName = pKey;
+        for (const std::string& strName : KeyNames())
+            if (KeyOf(l.strKey) == KeyOf(strName))
+                pName = strName.c_str();
         if (!pName)
         {
             std::string strKnown;
-            for (const char* pKey : KEY_NAMES)
-                strKnown += (strKnown.empty() ? "" : ", ") + std::string(pKey);
+            for (const std::string& strName : KeyNames())
+                strKnown += (strKnown.empty() ? "" : ", ") + strName;
             report.Error(PlayerEffect::Refuses, CHARACTER_INI, l.nLine,
                          Q(l.strKey) + " is no key of [character]; it takes " + strKnown);
             continue;

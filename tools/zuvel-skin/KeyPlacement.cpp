@@ -1,24 +1,25 @@
 #include "KeyPlacement.h"
 
-#include "LivingCheck.h"
 #include "SkinCheck.h"
 
-#include "character/DesktopConfig.h"
-#include "character/FullScreenConfig.h"
+#include "character/ExtraKeys.h"
 #include "character/MainConfig.h"
 #include "skin/TextScanner.h"
 #include "util/StrBuf.h"
 
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 namespace zskin
 {
 
-// The keys in the order the player's main parse reads them, then those it
-// searches from the start (the desktop keys, the full-screen key and those
-// of a character that lives on its own).
-const KEYPLACE KEY_PLACES[] = {
+namespace
+{
+
+// The keys in the order the player's main parse reads them; the extra keys,
+// each searched from the start, follow them in KeyPlaces.
+const KEYPLACE MAIN_PLACES[] = {
     {"VerMajor=", SearchFrom::Start},
     {"VerMinor=", SearchFrom::Start},
     {"Menu=", SearchFrom::AfterMinor},
@@ -27,21 +28,7 @@ const KEYPLACE KEY_PLACES[] = {
     {"PicCap=", SearchFrom::AfterTop},
     {"PicNum=", SearchFrom::AfterTop},
     {"Pic=", SearchFrom::AfterPicNum},
-    {DESK_KEYS[DESK_KEY_FLOOR].pKey, SearchFrom::Start},
-    {DESK_KEYS[DESK_KEY_PICFALL].pKey, SearchFrom::Start},
-    {DESK_KEYS[DESK_KEY_GRAVITY].pKey, SearchFrom::Start},
-    {DESK_KEYS[DESK_KEY_CHASE].pKey, SearchFrom::Start},
-    {FULLSCREEN_KEY, SearchFrom::Start},
-    {LIVE_KEYS[0].pKey, SearchFrom::Start},
-    {LIVE_KEYS[1].pKey, SearchFrom::EveryMatch},
-    {LIVE_KEYS[2].pKey, SearchFrom::Start},
-    {LIVE_KEYS[3].pKey, SearchFrom::Start},
-    {LIVE_KEYS[4].pKey, SearchFrom::Start},
 };
-const DWORD KEY_PLACE_COUNT = sizeof KEY_PLACES / sizeof KEY_PLACES[0];
-
-namespace
-{
 
 // The key of the step at which the parse failed; its own finding says why.
 const char* const FAILED_KEYS[] = {"",       "VerMajor=", "VerMinor=", "Menu=",
@@ -80,6 +67,18 @@ std::string Name(const char* pKey)
 }
 
 } // namespace
+
+const std::vector<KEYPLACE>& KeyPlaces()
+{
+    static const std::vector<KEYPLACE> places = []
+    {
+        std::vector<KEYPLACE> p(std::begin(MAIN_PLACES), std::end(MAIN_PLACES));
+        for (const EXTRAKEY& key : EXTRA_KEYS)
+            p.push_back({key.pKey, key.bEveryMatch ? SearchFrom::EveryMatch : SearchFrom::Start});
+        return p;
+    }();
+    return places;
+}
 
 CKeyPlacement::CKeyPlacement(const std::string& strText, const CStrBuf& text)
     : strText(strText), text(text)
@@ -313,7 +312,7 @@ void CKeyPlacement::CheckLineForms(CReport& report)
             ++end;
         const std::string strWord = l.strText.substr(at, end - at);
         const KEYPLACE* pPlace = nullptr;
-        for (const KEYPLACE& p : KEY_PLACES)
+        for (const KEYPLACE& p : KeyPlaces())
             if (!strWord.empty() && SameNoCase(strWord + "=", p.pKey))
                 pPlace = &p;
         if (!pPlace)
@@ -363,7 +362,7 @@ void CKeyPlacement::CheckLineForms(CReport& report)
 
 void CKeyPlacement::Check(const MAINCONFIG& config, DWORD dwListLen, CReport& report)
 {
-    for (const KEYPLACE& place : KEY_PLACES)
+    for (const KEYPLACE& place : KeyPlaces())
         if (place.from == SearchFrom::AfterPicNum)
             CheckList(config, dwListLen, report);
         else if (place.from == SearchFrom::EveryMatch)

@@ -41,8 +41,8 @@ struct KEYPLACE
     SearchFrom from;
 };
 
-extern const KEYPLACE KEY_PLACES[];
-extern const DWORD KEY_PLACE_COUNT;
+// Every key the player reads from main.conf, with where its search starts.
+const std::vector<KEYPLACE>& KeyPlaces();
 
 class CKeyPlacement
 {

@@ -3,6 +3,7 @@
 #include "SkinCheck.h"
 
 #include "character/BehaviourConfig.h"
+#include "character/ExtraKeys.h"
 #include "character/PicSlot.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
@@ -16,18 +17,18 @@ namespace zskin
 {
 
 const LIVEKEYROW LIVE_KEYS[LIVE_KEY_COUNT] = {
-    {"Mirror=", "\"right\" or \"left\", the way every picture's art faces",
+    {MIRROR_KEY, "\"right\" or \"left\", the way every picture's art faces",
      "the player mirrors no picture"},
-    {"Next=",
+    {NEXT_KEY,
      "a list picture, a colon and its choices, each a list picture (~ before it for that "
      "picture walking the other way) and a weight from 1 to 1000, as in \"walk: walk 4, ~walk 2, "
      "sit 1\"",
      "the player ignores this line, and the picture hands over as its entry says"},
-    {"Start=", "the name of the list picture the character starts with",
+    {START_KEY, "the name of the list picture the character starts with",
      "the character starts as its entries say"},
-    {"PicClimb=", "the name of the list picture that climbs a wall (with Floor=\"1\")",
+    {PICCLIMB_KEY, "the name of the list picture that climbs a wall (with Floor=\"1\")",
      "the character turns round at every wall"},
-    {"PicHang=", "the name of the list picture that hangs from a work area's top",
+    {PICHANG_KEY, "the name of the list picture that hangs from a work area's top",
      "a climber that reaches a work area's top falls"},
 };
 

@@ -7,6 +7,7 @@
 
 #include "character/CharacterSkin.h"
 #include "character/DesktopConfig.h"
+#include "character/ExtraKeys.h"
 #include "character/FullScreenConfig.h"
 #include "character/MainConfig.h"
 #include "character/MenuConfig.h"
@@ -81,23 +82,26 @@ std::string Lower(std::string s)
     return s;
 }
 
-// The keys the player searches main.conf for, without their equals signs:
-// those of the main configuration, the list's "Pic", the desktop keys.
-const std::vector<std::string>& KnownMainKeys()
+// A key the player searches main.conf for, without its equals sign, and
+// what it is for when the tool says so.
+struct KNOWNKEY
 {
-    static const std::vector<std::string> keys = []
+    std::string strName;
+    const char* pFor; // null for those every character has
+};
+
+// Those of the main configuration, the list's "Pic", the extra keys.
+const std::vector<KNOWNKEY>& KnownMainKeys()
+{
+    static const std::vector<KNOWNKEY> keys = []
     {
-        std::vector<std::string> k;
+        std::vector<KNOWNKEY> k;
         for (const char* pKey : MAIN_KEYS)
             if (*pKey)
-                k.emplace_back(pKey, std::strlen(pKey) - 1);
-        k.emplace_back("Pic");
-        for (const DESKKEYROW& row : DESK_KEYS)
-            k.emplace_back(row.pKey, std::strlen(row.pKey) - 1);
-        k.emplace_back("Fullscreen");
-        k.emplace_back(SCALE_KEY, sizeof SCALE_KEY - 2);
-        for (const LIVEKEYROW& row : LIVE_KEYS)
-            k.emplace_back(row.pKey, std::strlen(row.pKey) - 1);
+                k.push_back({std::string(pKey, std::strlen(pKey) - 1), nullptr});
+        k.push_back({"Pic", nullptr});
+        for (const EXTRAKEY& row : EXTRA_KEYS)
+            k.push_back({std::string(row.pKey, std::strlen(row.pKey) - 1), row.pFor});
         return k;
     }();
     return keys;
@@ -175,21 +179,21 @@ std::vector<KEYWORD> KeyWords(const std::string& strText)
     return words;
 }
 
-// The nearest known key, or empty when none is near.
-std::string NearestKey(const std::string& strWord)
+// The nearest known key, or null when none is near.
+const KNOWNKEY* NearestKey(const std::string& strWord)
 {
-    std::string best;
+    const KNOWNKEY* pBest = nullptr;
     std::size_t bestDistance = 3;
-    for (const std::string& strKey : KnownMainKeys())
+    for (const KNOWNKEY& key : KnownMainKeys())
     {
-        const std::size_t d = Distance(Lower(strWord), Lower(strKey));
+        const std::size_t d = Distance(Lower(strWord), Lower(key.strName));
         if (d < bestDistance)
         {
             bestDistance = d;
-            best = strKey;
+            pBest = &key;
         }
     }
-    return best;
+    return pBest;
 }
 
 // The screen the tool assumes for where a picture lands, and the size past
@@ -749,34 +753,34 @@ void CSkinCheck::CheckPictures(const std::string& strText, const MAINCONFIG& c, 
 
 void CSkinCheck::CheckKeys(const std::string& strText, CReport& report)
 {
+    const std::vector<KNOWNKEY>& known = KnownMainKeys();
     for (const KEYWORD& k : KeyWords(strText))
     {
-        const std::vector<std::string>& known = KnownMainKeys();
-        const bool bKnown =
-            std::any_of(known.begin(), known.end(),
-                        [&](const std::string& strKey) { return Lower(strKey) == Lower(k.strWord); });
+        const std::string word = Lower(k.strWord);
+        const bool bKnown = std::any_of(known.begin(), known.end(), [&](const KNOWNKEY& key)
+                                        { return Lower(key.strName) == word; });
         if (bKnown)
             continue;
         const int nLine = LineOf(strText, k.at);
         std::string strText2 = "\"" + k.strWord + "=\": no such key";
-        const std::string strNear = NearestKey(k.strWord);
         // The player finds a key anywhere, also at the end of a longer word.
         std::string strTail;
-        for (const std::string& strKey : known)
+        for (const KNOWNKEY& key : known)
         {
-            const std::string key = Lower(strKey);
-            const std::string word = Lower(k.strWord);
-            if (word.size() > key.size() && word.compare(word.size() - key.size(), key.size(), key) == 0 &&
-                key.size() > strTail.size())
-                strTail = strKey;
+            const std::string name = Lower(key.strName);
+            if (word.size() > name.size() &&
+                word.compare(word.size() - name.size(), name.size(), name) == 0 &&
+                name.size() > strTail.size())
+                strTail = key.strName;
         }
         if (!strTail.empty())
             strText2 += "; the player may take its end for \"" + strTail + "=\" (it searches "
                         "for keys anywhere in the text)";
         else
             strText2 += "; the player ignores it";
-        if (!strNear.empty())
-            strText2 += "; did you mean \"" + strNear + "=\"?";
+        if (const KNOWNKEY* pNear = NearestKey(k.strWord))
+            strText2 += "; did you mean \"" + pNear->strName + "=\"" +
+                        (pNear->pFor ? std::string(" (") + pNear->pFor + ")" : std::string()) + "?";
         report.Warning(MAIN_CONF, nLine, strText2);
     }
 }
