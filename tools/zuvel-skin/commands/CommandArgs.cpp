@@ -1,6 +1,5 @@
 #include "CommandArgs.h"
 
-#include "Commands.h"
 #include "Paths.h"
 #include "SkinBuild.h"
 
@@ -8,6 +7,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace zskin
 {
@@ -75,6 +77,80 @@ std::string TempExe(const char* pWhat)
 {
     return TempFolder() + "zuvel-skin-" + pWhat + "-" + std::to_string(GetCurrentProcessId()) +
            ".exe";
+}
+
+namespace
+{
+
+// Why a file named by -o cannot be written, before any work is done for it;
+// empty when it can. The system's own reason for a folder that takes no
+// files ("file not found" in /proc) would name the wrong thing.
+std::string OutputProblem(const std::string& strOut)
+{
+    std::error_code ec;
+    const fs::path out = fs::absolute(PathOf(strOut), ec);
+    if (fs::is_directory(out, ec))
+        return "is a folder; -o names the file to write, for example " +
+               Shown(PathOf(strOut) / "CHARACTER.exe");
+    if (fs::exists(out, ec))
+        return std::string();
+    // The nearest folder that is there: build makes the rest.
+    fs::path dir = out.parent_path();
+    while (!dir.empty() && !fs::exists(dir, ec) && dir != dir.parent_path())
+        dir = dir.parent_path();
+    if (!fs::is_directory(dir, ec))
+        return "cannot be written: " + Shown(dir) + " is a file, not a folder";
+    const fs::path probe = dir / PathOf(".zuvel-skin-probe-" + std::to_string(GetCurrentProcessId()));
+    HANDLE h = CreateFileW(LongPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return "cannot be written: the folder " + Shown(dir) +
+               " takes no new files (the system says: " + SystemReason(GetLastError()) + ")";
+    CloseHandle(h);
+    return std::string();
+}
+
+} // namespace
+
+bool OutputWritable(const std::string& strOut, std::ostream& err)
+{
+    const std::string strProblem = OutputProblem(strOut);
+    if (strProblem.empty())
+        return true;
+    err << Shown(strOut) << ": error: " << strProblem << "\n";
+    return false;
+}
+
+bool CharacterFileThere(const std::string& strExe, std::ostream& err)
+{
+    std::error_code ec;
+    const fs::path p = PathOf(strExe);
+    if (!fs::exists(p, ec))
+        err << Shown(strExe) << ": error: does not exist\n";
+    else if (fs::is_directory(p, ec))
+        err << Shown(strExe) << ": error: is a folder; give a character file (CHARACTER.exe)\n";
+    else
+        return true;
+    return false;
+}
+
+std::string DefaultPlayer()
+{
+    wchar_t sz[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, sz, MAX_PATH);
+    if (!n || n >= MAX_PATH)
+        return "zuvel.exe";
+    return Utf8(fs::path(std::wstring(sz, n)).parent_path() / "zuvel.exe");
+}
+
+BUILDRESULT BuildForView(BUILDOPTIONS o)
+{
+    o.strOut = TempExe("check");
+    o.bForce = true;
+    BUILDRESULT r = BuildSkin(o);
+    std::error_code ec;
+    fs::remove(PathOf(o.strOut), ec);
+    return r;
 }
 
 } // namespace zskin
