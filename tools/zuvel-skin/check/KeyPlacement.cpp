@@ -1,7 +1,7 @@
 #include "KeyPlacement.h"
 
 #include "LivingCheck.h"
-#include "SkinCheck.h"
+#include "SkinTexts.h"
 
 #include "character/DesktopConfig.h"
 #include "character/FullScreenConfig.h"
