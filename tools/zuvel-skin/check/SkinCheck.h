@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Diagnostics.h"
+#include "SkinTexts.h"
 
 #include <memory>
 #include <string>
@@ -18,9 +19,6 @@ struct MENUPARSE;
 
 namespace zskin
 {
-
-const char* const MAIN_CONF = "main.conf";
-const char* const MENU_CONF = "menu.conf";
 
 // One picture main.conf makes, in the order of the package's entries.
 struct SKINPICTURE

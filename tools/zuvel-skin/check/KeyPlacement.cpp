@@ -1,6 +1,6 @@
 #include "KeyPlacement.h"
 
-#include "SkinCheck.h"
+#include "SkinTexts.h"
 
 #include "character/ExtraKeys.h"
 #include "character/MainConfig.h"

@@ -14,16 +14,4 @@ namespace zskin
 // args without the program name.
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// zuvel.exe beside the running tool.
-std::string DefaultPlayer();
-
-struct CHARACTERVIEW;
-struct PICTUREVIEW;
-
-// What info says of a character, for the preview page: a picture's part in
-// words, the desktop keys and the keys of a character on its own.
-std::string InfoBehaviour(const PICTUREVIEW& p, const CHARACTERVIEW& v);
-std::string InfoDesktop(const CHARACTERVIEW& v);
-std::string InfoLiving(const CHARACTERVIEW& v);
-
 } // namespace zskin

@@ -1,6 +1,6 @@
 #include "LivingCheck.h"
 
-#include "SkinCheck.h"
+#include "SkinTexts.h"
 
 #include "character/BehaviourConfig.h"
 #include "character/ExtraKeys.h"
