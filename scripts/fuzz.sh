@@ -60,7 +60,7 @@ for pid in "${pids[@]}"; do
     [ "$code" = 0 ] || rc=1
 done
 
-cat "$out"/shard-*.log | tr -d '\r' | grep -v '^X connection' > "$out/last-run.log"
+cat "$out"/shard-*.log | tr -d '\r' | grep -av '^X connection' > "$out/last-run.log"
 grep -aE ' at input |replay:|the demo' "$out/last-run.log"
 # The shards' figures, added up.
 awk '

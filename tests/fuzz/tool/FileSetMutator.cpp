@@ -135,7 +135,11 @@ std::vector<SPAN> DigitRuns(const std::string& s)
 }
 
 // Values: between quotes, between an element's > and the next <, after an
-// equals sign or a comma up to the next comma or the line's end.
+// equals sign or a comma up to the next comma or the line's end; at most
+// MAX_VALUE long, which also bounds the search for each value's end (a
+// text of a hundred thousand commas must not take a square of that).
+const std::size_t MAX_VALUE = 400;
+
 std::vector<SPAN> Values(const std::string& s)
 {
     std::vector<SPAN> v;
@@ -148,9 +152,10 @@ std::vector<SPAN> Values(const std::string& s)
                                                    : nullptr;
         if (!pEnds)
             continue;
-        const std::size_t end = s.find_first_of(pEnds, i + 1);
-        if (end != std::string::npos && end - i - 1 < 400)
-            v.push_back({i + 1, end - i - 1});
+        const std::size_t n = std::min(MAX_VALUE, s.size() - i - 1);
+        const std::size_t end = s.substr(i + 1, n).find_first_of(pEnds);
+        if (end != std::string::npos)
+            v.push_back({i + 1, end});
     }
     return v;
 }

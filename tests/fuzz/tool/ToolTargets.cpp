@@ -122,20 +122,33 @@ const std::vector<std::string> TOOL_WORDS = {"random",
 class CToolTarget : public CFuzzTarget
 {
 public:
+    // The regression cases are the .fuzz files of the regressions folder
+    // that name this target.
     CToolTarget(const char* pName, const TARGETPLACE& p, std::vector<TOOLSEED> seeds)
         : pName(pName), place(p), mutator(std::move(seeds), TOOL_WORDS)
     {
+        for (const std::string& f : FilesIn(place.strRegressions))
+        {
+            std::string strTarget;
+            Bytes input;
+            if (ReadToolInputFile(f, strTarget, input) && strTarget == pName)
+            {
+                regressionFiles.push_back(f);
+                regressions.push_back(std::move(input));
+            }
+        }
     }
 
     const char* Name() const override { return pName; }
-    unsigned long Regressions() const override { return 0; }
-    unsigned long Fixed() const override { return ULONG(mutator.SeedCount()); }
-    SPARSEPACKAGE Input(unsigned long i, std::string* pWhat) const override
+    unsigned long Regressions() const override { return ULONG(regressions.size()); }
+    unsigned long Fixed() const final { return Regressions() + Seeds(); }
+    SPARSEPACKAGE Input(unsigned long i, std::string* pWhat) const final
     {
-        FILESETMUTANT m = mutator.Make(place.ullSeed, i);
+        if (i >= regressions.size())
+            return Made(i - Regressions(), pWhat);
         if (pWhat)
-            *pWhat = "seed \"" + mutator.Seed(m.nSeed).strName + "\", then:\n" + m.strSteps;
-        return SPARSEPACKAGE{PackFileSet(m.set), {}};
+            *pWhat = "regression case " + regressionFiles[i] + "\n";
+        return SPARSEPACKAGE{regressions[i], {}};
     }
 
     bool Start(std::string& strWhy) override
@@ -192,6 +205,16 @@ public:
 protected:
     virtual RESULT RunSet(const FILESET& set) = 0;
 
+    // The seeds, then the mutants: input i after the regression cases.
+    virtual unsigned long Seeds() const { return ULONG(mutator.SeedCount()); }
+    virtual SPARSEPACKAGE Made(unsigned long i, std::string* pWhat) const
+    {
+        FILESETMUTANT m = mutator.Make(place.ullSeed, i);
+        if (pWhat)
+            *pWhat = "seed \"" + mutator.Seed(m.nSeed).strName + "\", then:\n" + m.strSteps;
+        return SPARSEPACKAGE{PackFileSet(m.set), {}};
+    }
+
     TOOLRUN Tool(const std::vector<std::string>& args)
     {
         std::ostringstream out, err;
@@ -246,6 +269,8 @@ protected:
     CFileSetMutator mutator;
     CToolSandbox sandbox;
     CLoadBench::INJECT inject = CLoadBench::INJECT_NONE;
+    std::vector<std::string> regressionFiles;
+    std::vector<Bytes> regressions;
 };
 
 class CImportTarget : public CToolTarget
@@ -346,22 +371,23 @@ public:
         prefix.resize(skinkit::SKIN_PACKAGE_OFFSET, 0);
     }
 
+protected:
     // The player's seeds first, then the skin folders; after them two
     // mutants of a package for every one of a folder.
-    unsigned long Fixed() const override
+    unsigned long Seeds() const override
     {
         return ULONG(packages.SeedCount() + mutator.SeedCount());
     }
 
-    SPARSEPACKAGE Input(unsigned long i, std::string* pWhat) const override
+    SPARSEPACKAGE Made(unsigned long i, std::string* pWhat) const override
     {
         const unsigned long nPackages = ULONG(packages.SeedCount());
         const unsigned long nFolders = ULONG(mutator.SeedCount());
         if (i >= nPackages && i < nPackages + nFolders)
-            return CToolTarget::Input(i - nPackages, pWhat);
+            return CToolTarget::Made(i - nPackages, pWhat);
         const unsigned long k = i < nPackages ? 0 : i - nPackages - nFolders;
         if (i >= nPackages && k % 3 == 2)
-            return CToolTarget::Input(nFolders + k / 3, pWhat);
+            return CToolTarget::Made(nFolders + k / 3, pWhat);
         const unsigned long j = i < nPackages ? i : nPackages + k / 3 * 2 + k % 3;
         skinkit::MUTANT m = packages.Make(place.ullSeed, j);
         std::string strSteps = m.strSteps;
@@ -379,7 +405,6 @@ public:
         return SPARSEPACKAGE{PackFileSet(set), {}};
     }
 
-protected:
     RESULT RunSet(const FILESET& set) override
     {
         const std::string strSource = sandbox.Source(set);
