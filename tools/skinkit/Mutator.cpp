@@ -4,6 +4,8 @@
 // of 8, 16 and 32 bits and where a size multiplied by 4 or 16 wraps.
 #include "Mutator.h"
 
+#include "TextSpans.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -223,48 +225,6 @@ std::uint32_t TellingNear(CRandom& rng, std::uint32_t cur, std::uint32_t room)
 }
 
 // --- Texts ---------------------------------------------------------------------
-
-struct SPAN
-{
-    std::size_t at;
-    std::size_t len;
-};
-
-std::vector<SPAN> DigitRuns(const std::string& s)
-{
-    std::vector<SPAN> runs;
-    for (std::size_t i = 0; i < s.size();)
-    {
-        if (s[i] >= '0' && s[i] <= '9')
-        {
-            std::size_t j = i;
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9')
-                ++j;
-            runs.push_back({i, j - i});
-            i = j;
-        }
-        else
-            ++i;
-    }
-    return runs;
-}
-
-std::vector<SPAN> Lines(const std::string& s)
-{
-    std::vector<SPAN> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-    {
-        if (s[i] == '\n')
-        {
-            lines.push_back({start, i + 1 - start});
-            start = i + 1;
-        }
-    }
-    if (start < s.size())
-        lines.push_back({start, s.size() - start});
-    return lines;
-}
 
 std::vector<std::size_t> Positions(const std::string& s, char c)
 {

@@ -4,6 +4,7 @@
 #include "FileSetMutator.h"
 
 #include "Base64.h"
+#include "TextSpans.h"
 
 #include <algorithm>
 #include <cctype>
@@ -95,44 +96,9 @@ const std::vector<char> TELLING_CHARS = {
 
 // --- Texts ---------------------------------------------------------------------
 
-struct SPAN
-{
-    std::size_t at, len;
-};
-
-std::vector<SPAN> Lines(const std::string& s)
-{
-    std::vector<SPAN> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i] == '\n')
-        {
-            lines.push_back({start, i + 1 - start});
-            start = i + 1;
-        }
-    if (start < s.size())
-        lines.push_back({start, s.size() - start});
-    return lines;
-}
-
-std::vector<SPAN> DigitRuns(const std::string& s)
-{
-    std::vector<SPAN> runs;
-    for (std::size_t i = 0; i < s.size();)
-    {
-        if (s[i] >= '0' && s[i] <= '9')
-        {
-            std::size_t j = i;
-            while (j < s.size() && ((s[j] >= '0' && s[j] <= '9') || s[j] == '.'))
-                ++j;
-            runs.push_back({i, j - i});
-            i = j;
-        }
-        else
-            ++i;
-    }
-    return runs;
-}
+using skinkit::DigitRuns;
+using skinkit::Lines;
+using skinkit::SPAN;
 
 // Values: between quotes, between an element's > and the next <, after an
 // equals sign or a comma up to the next comma or the line's end; at most
