@@ -259,8 +259,9 @@ fuzz::RESULT ReplayTool(OPTIONS& o, const std::string& strTarget, const Bytes& i
     fuzz::BeginInput(0);
     const fuzz::RESULT r = target->Run(SPARSEPACKAGE{input, {}}, 0);
     fuzz::EndInput();
-    printf("%s input, %s\n", strTarget.c_str(),
-           r.outcome == fuzz::OUT_PLAYED ? "taken" : "refused");
+    if (!fuzz::IsFinding(r.outcome))
+        printf("%s input, %s\n", strTarget.c_str(),
+               r.outcome == fuzz::OUT_PLAYED ? "taken: the tool ended 0" : "refused by the tool");
     return r;
 }
 

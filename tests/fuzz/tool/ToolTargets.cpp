@@ -163,6 +163,7 @@ public:
         FILESET set;
         if (!UnpackFileSet(input.bytes, set))
             return {OUT_LOST, "the input is no file set"};
+        Complete(set);
         std::string strWhy;
         char szCurrent[MAX_PATH];
         GetCurrentDirectoryA(MAX_PATH, szCurrent);
@@ -198,12 +199,17 @@ public:
         // The folder as the tool saw it, for a run of the real tool.
         FILESET set;
         if (UnpackFileSet(input.bytes, set) && MakeFolders(strBase + "-files"))
+        {
+            Complete(set);
             WriteFileSet(set, strBase + "-files");
+        }
         return strFile;
     }
 
 protected:
     virtual RESULT RunSet(const FILESET& set) = 0;
+    // The files as the tool is given them, from those the input holds.
+    virtual void Complete(FILESET&) const {}
 
     // The seeds, then the mutants: input i after the regression cases.
     virtual unsigned long Seeds() const { return ULONG(mutator.SeedCount()); }
@@ -361,6 +367,8 @@ std::string MissingImages(const std::string& strExe, const std::string& strDir)
     return strMissing;
 }
 
+const char* const PACKAGE_FILE = "character.pkg";
+
 class CPreviewTarget : public CToolTarget
 {
 public:
@@ -399,10 +407,21 @@ protected:
             *pWhat = "package seed \"" + names[m.nSeed] + "\", then:\n" + strSteps;
         FILESET set;
         set.strSource = "character.exe";
-        Bytes exe = prefix;
-        exe.insert(exe.end(), m.package.begin(), m.package.end());
-        set.Put("character.exe", exe);
+        set.Put(PACKAGE_FILE, m.package);
         return SPARSEPACKAGE{PackFileSet(set), {}};
+    }
+
+    // An input holds a character's package alone, as the player's inputs
+    // do; the tool is given it after the player, as a character exe.
+    void Complete(FILESET& set) const override
+    {
+        FUZZFILE* pPackage = set.Find(PACKAGE_FILE);
+        if (!pPackage)
+            return;
+        Bytes exe = prefix;
+        exe.insert(exe.end(), pPackage->data.begin(), pPackage->data.end());
+        pPackage->strPath = set.strSource;
+        pPackage->data = std::move(exe);
     }
 
     RESULT RunSet(const FILESET& set) override
