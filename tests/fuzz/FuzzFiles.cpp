@@ -71,7 +71,9 @@ std::vector<std::string> FilesIn(const std::string& strDir)
 namespace
 {
 
-// Wide, so that a name in any script the tool wrote is removed too.
+// Wide, so that a name in any script the tool wrote is removed too, and
+// through the \\?\ prefix, which takes a name ending in a dot or a blank
+// as it is.
 void RemoveTreeW(const std::wstring& strDir)
 {
     WIN32_FIND_DATAW fd;
@@ -106,7 +108,8 @@ bool RemoveTree(const std::string& strDir)
     std::wstring strWide(strDir.size() + 1, L'\0');
     strWide.resize(MultiByteToWideChar(CP_ACP, 0, strDir.c_str(), int(strDir.size()), &strWide[0],
                                        int(strWide.size())));
-    RemoveTreeW(strWide);
+    const bool bFull = strWide.size() > 2 && strWide[1] == L':' && strWide[2] == L'\\';
+    RemoveTreeW(bFull ? L"\\\\?\\" + strWide : strWide);
     return GetFileAttributesA(strDir.c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 

@@ -105,7 +105,10 @@ bool CToolSandbox::Prepare(const FILESET& set, std::string& strWhy)
         } while (FindNextFileW(h, &fd));
         FindClose(h);
     }
-    if (!RemoveTree(strBox))
+    // A name the system cannot remove again is a fault of what wrote it,
+    // told after that run; the next run gets a fresh box beside it.
+    if (!RemoveTree(strBox) &&
+        !MoveFileA(strBox.c_str(), (strBox + "-left-" + std::to_string(++nLeft)).c_str()))
         return strWhy = "the box " + strBox + " cannot be emptied", false;
     if (!MakeFolders(strIn) || !MakeFolders(strOut) || !MakeFolders(strTemp))
         return strWhy = "the box " + strBox + " cannot be made", false;

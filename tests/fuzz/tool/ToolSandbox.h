@@ -32,6 +32,7 @@ public:
 
 private:
     std::string strBox, strDeep, strIn, strOut, strTemp;
+    unsigned nLeft = 0; // boxes left beside, that could not be emptied
 };
 
 } // namespace fuzz
