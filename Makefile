@@ -1,6 +1,6 @@
 # make test: install what is missing, build, run every test.
 # make demo: install what is missing, build, play the demo character.
-# make fuzz: build, then feed the player hostile characters for FUZZ_MINUTES.
+# make fuzz: build, then feed the player and the skin tool hostile input for FUZZ_MINUTES.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 TOOLCHAIN := cmake/i686-w64-mingw32.cmake
@@ -8,6 +8,8 @@ TOOLCHAIN := cmake/i686-w64-mingw32.cmake
 FUZZ_MINUTES ?= 10
 FUZZ_JOBS ?= 1
 FUZZ_SEED ?= random
+# all: the player's load and the skin tool's readers; or a list, as in player,import
+FUZZ_TARGETS ?= all
 
 .PHONY: all deps configure build host test demo fuzz clean
 
@@ -39,7 +41,7 @@ demo: build
 # A random seed, printed first; findings and their replay commands go to
 # $(BUILD)/fuzz/findings.
 fuzz: build
-	bash scripts/fuzz.sh $(BUILD) $(FUZZ_MINUTES) $(FUZZ_JOBS) $(FUZZ_SEED)
+	bash scripts/fuzz.sh $(BUILD) $(FUZZ_MINUTES) $(FUZZ_JOBS) $(FUZZ_SEED) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD)

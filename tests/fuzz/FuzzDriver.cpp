@@ -3,13 +3,18 @@
 //
 //   fuzz_driver [--seed N|random] [--count N | --minutes M] [--jobs N]
 //               [--shard K/N] [--findings DIR] [--watchdog SECONDS] [--no-demo]
-//               [--inject crash|fatal|alert|hang|leak|slow@INPUT]...
+//               [--targets all|player,import,xml,ini,preview]
+//               [--inject crash|fatal|alert|hang|leak|slow|outside|unbuilt@INPUT]...
 //               [--slow SECONDS]
 //   fuzz_driver --replay FILE [--repeat N]   one input (a package, a whole
-//                                            character exe or a sparse package
-//                                            .spkg), timed
-//   fuzz_driver --write-seeds DIR            the seed packages and the regression
-//                                            cases made in code, one file each
+//                                            character exe, a sparse package
+//                                            .spkg or a tool input .fuzz), timed
+//   fuzz_driver --write-seeds DIR            the seeds and the regression cases
+//                                            made in code, one file each
+//
+// The targets (FuzzTarget.h) are the player's whole load, the default, and
+// the skin tool's readers (tool/ToolTargets.h); a run over several
+// interleaves their inputs.
 //
 // The parent makes no input run itself: it starts child processes, each of
 // which runs a share of the inputs in-process and says through shared memory
@@ -20,10 +25,13 @@
 // start (twice, in the child), a leak or a broken rule is a finding: its input is written to
 // the findings folder with its outcome and the command that replays it. The
 // exit code is 1 when anything was found.
+#include "FuzzFiles.h"
 #include "FuzzGuards.h"
 #include "FuzzLoad.h"
+#include "FuzzPlayerTarget.h"
 #include "FuzzSeeds.h"
 #include "FuzzShared.h"
+#include "FuzzTarget.h"
 
 #include "Guard.h"
 #include "Mutator.h"
@@ -86,13 +94,16 @@ struct OPTIONS
     // Faults put in on purpose: kind and input, for the test of the oracles.
     std::vector<std::pair<fuzz::CLoadBench::INJECT, ULONG>> injects;
     std::string strInjectArgs;
+    std::string strTargets = "player";
+    std::vector<std::string> targets = {"player"};
 };
 
 bool ParseInject(const std::string& v, OPTIONS& o)
 {
-    static const char* const kinds[] = {"", "crash", "fatal", "alert", "hang", "leak", "slow"};
+    static const char* const kinds[] = {"",     "crash", "fatal",   "alert",  "hang",
+                                        "leak", "slow",  "outside", "unbuilt"};
     const std::string::size_type at = v.find('@');
-    for (int k = 1; k < 7 && at != std::string::npos; ++k)
+    for (int k = 1; k < 9 && at != std::string::npos; ++k)
         if (v.compare(0, at, kinds[k]) == 0)
         {
             o.injects.push_back(
@@ -101,239 +112,6 @@ bool ParseInject(const std::string& v, OPTIONS& o)
             return true;
         }
     return false;
-}
-
-bool ReadFileBytes(const std::string& strPath, Bytes& out)
-{
-    out.clear();
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    const DWORD dwSize = GetFileSize(h, nullptr);
-    out.resize(dwSize);
-    DWORD dwRead = 0;
-    const BOOL bOk = dwSize == 0 || ReadFile(h, out.data(), dwSize, &dwRead, nullptr);
-    CloseHandle(h);
-    return bOk && dwRead == dwSize;
-}
-
-bool WriteFileBytes(const std::string& strPath, const Bytes& data)
-{
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD dwWritten = 0;
-    const BOOL bOk =
-        data.empty() || WriteFile(h, data.data(), DWORD(data.size()), &dwWritten, nullptr);
-    CloseHandle(h);
-    return bOk && dwWritten == data.size();
-}
-
-bool WriteFileText(const std::string& strPath, const std::string& strText)
-{
-    return WriteFileBytes(strPath, Bytes(strText.begin(), strText.end()));
-}
-
-// A sparse package in a file of its own: the magic, the count of holes, each
-// hole's place and length, then the stored bytes, all numbers little-endian
-// 32-bit words. The package it stands for may be gigabytes.
-const char SPARSE_MAGIC[] = "ZUVELSPARSE1";
-
-Bytes SparseFileBytes(const SPARSEPACKAGE& sparse)
-{
-    skinkit::CByteWriter w;
-    w.PutText(SPARSE_MAGIC);
-    w.PutU32(DWORD(sparse.holes.size()));
-    for (const skinkit::HOLE& h : sparse.holes)
-    {
-        w.PutU32(h.dwAt);
-        w.PutU32(h.dwLen);
-    }
-    w.PutBytes(sparse.bytes);
-    return w.Take();
-}
-
-DWORD U32At(const Bytes& b, size_t at)
-{
-    return DWORD(b[at]) | DWORD(b[at + 1]) << 8 | DWORD(b[at + 2]) << 16 | DWORD(b[at + 3]) << 24;
-}
-
-bool IsSparseFile(const Bytes& file)
-{
-    const size_t n = sizeof SPARSE_MAGIC - 1;
-    return file.size() >= n + 4 && std::equal(SPARSE_MAGIC, SPARSE_MAGIC + n, file.begin());
-}
-
-bool ParseSparseFile(const Bytes& file, SPARSEPACKAGE& sparse)
-{
-    size_t at = sizeof SPARSE_MAGIC - 1;
-    const DWORD dwHoles = U32At(file, at);
-    at += 4;
-    if (dwHoles > (file.size() - at) / 8)
-        return false;
-    sparse.holes.clear();
-    for (DWORD i = 0; i < dwHoles; ++i, at += 8)
-        sparse.holes.push_back({U32At(file, at), U32At(file, at + 4)});
-    sparse.bytes.assign(file.begin() + at, file.end());
-    for (size_t i = 0; i < sparse.holes.size(); ++i)
-        if (sparse.holes[i].dwAt > sparse.bytes.size() ||
-            (i && sparse.holes[i].dwAt < sparse.holes[i - 1].dwAt))
-            return false;
-    return true;
-}
-
-// A whole character exe stands for the package after its player.
-Bytes PackageOf(const Bytes& file)
-{
-    if (file.size() > skinkit::SKIN_PACKAGE_OFFSET && file[0] == 'M' && file[1] == 'Z')
-        return Bytes(file.begin() + skinkit::SKIN_PACKAGE_OFFSET, file.end());
-    return file;
-}
-
-// The folder and every missing one above it.
-bool MakeFolders(const std::string& strDir)
-{
-    for (std::string::size_type at = strDir.find_first_of("\\/", 3); at != std::string::npos;
-         at = strDir.find_first_of("\\/", at + 1))
-        CreateDirectoryA(strDir.substr(0, at).c_str(), nullptr);
-    CreateDirectoryA(strDir.c_str(), nullptr);
-    const DWORD dwAttr = GetFileAttributesA(strDir.c_str());
-    return dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::vector<std::string> FilesIn(const std::string& strDir)
-{
-    std::vector<std::string> files;
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((strDir + "\\*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE)
-        return files;
-    do
-    {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && fd.cFileName[0] != '.')
-            files.push_back(strDir + "\\" + fd.cFileName);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string Hex64(unsigned long long v)
-{
-    std::string s;
-    do
-    {
-        s.insert(s.begin(), "0123456789abcdef"[v & 15]);
-        v >>= 4;
-    } while (v);
-    return s;
-}
-
-// A Windows path of the Z: drive as the Unix path it stands for.
-std::string UnixPath(std::string s)
-{
-    if (s.size() >= 2 && (s[0] == 'Z' || s[0] == 'z') && s[1] == ':')
-        s.erase(0, 2);
-    std::replace(s.begin(), s.end(), '\\', '/');
-    return s;
-}
-
-std::string OwnPathA()
-{
-    char sz[MAX_PATH * 2];
-    const DWORD n = GetModuleFileNameA(nullptr, sz, sizeof sz);
-    return std::string(sz, n);
-}
-
-// --- The inputs ------------------------------------------------------------------
-
-// A package, a whole character exe or a sparse package, by its name.
-bool ReadInputFile(const std::string& strPath, SPARSEPACKAGE& sparse)
-{
-    const std::string strExt =
-        strPath.size() > 5 ? strPath.substr(strPath.find_last_of('.')) : std::string();
-    Bytes b;
-    if ((strExt != ".pkg" && strExt != ".exe" && strExt != ".spkg") || !ReadFileBytes(strPath, b))
-        return false;
-    if (IsSparseFile(b))
-        return ParseSparseFile(b, sparse);
-    sparse = SPARSEPACKAGE{PackageOf(b), {}};
-    return true;
-}
-
-// The regression cases first, then the seeds unchanged, then the mutants.
-class CCorpus
-{
-public:
-    CCorpus(const OPTIONS& o, std::vector<Bytes> seeds, std::vector<std::string> seedNames)
-        : ullSeed(o.ullSeed), names(std::move(seedNames)), mutator(std::move(seeds))
-    {
-        for (const std::string& f : FilesIn(o.strRegressions))
-        {
-            SPARSEPACKAGE sparse;
-            if (ReadInputFile(f, sparse))
-            {
-                regressionFiles.push_back(f);
-                regressions.push_back(std::move(sparse));
-            }
-        }
-        for (fuzz::MADECASE& c : fuzz::MadeRegressions())
-        {
-            regressionFiles.push_back("made by the driver: " + c.strName);
-            regressions.push_back(std::move(c.package));
-        }
-    }
-
-    ULONG Regressions() const { return ULONG(regressions.size()); }
-    ULONG Fixed() const { return ULONG(regressions.size() + mutator.SeedCount()); }
-
-    SPARSEPACKAGE Input(ULONG i, std::string* pWhat) const
-    {
-        if (i < regressions.size())
-        {
-            if (pWhat)
-                *pWhat = "regression case " + regressionFiles[i] + "\n";
-            return regressions[i];
-        }
-        skinkit::MUTANT m = mutator.Make(ullSeed, i - regressions.size());
-        if (pWhat)
-            *pWhat = "seed \"" + names[m.nSeed] + "\", then:\n" + m.strSteps;
-        return SPARSEPACKAGE{std::move(m.package), std::move(m.holes)};
-    }
-
-private:
-    unsigned long long ullSeed;
-    std::vector<std::string> names;
-    skinkit::CPackageMutator mutator;
-    std::vector<std::string> regressionFiles;
-    std::vector<SPARSEPACKAGE> regressions;
-};
-
-void LoadSeeds(const Bytes& demo, std::vector<Bytes>& seeds, std::vector<std::string>& names)
-{
-    for (fuzz::SEEDPACKAGE& s : fuzz::CodeSeeds())
-    {
-        names.push_back(s.strName);
-        seeds.push_back(std::move(s.package));
-    }
-    if (!demo.empty())
-    {
-        names.push_back("demo");
-        seeds.push_back(demo);
-    }
-}
-
-Bytes PlayerPrefix(const OPTIONS& o)
-{
-    Bytes player;
-    if (!ReadFileBytes(o.strPlayer, player) || player.size() >= skinkit::SKIN_PACKAGE_OFFSET)
-    {
-        // Without the player a made-up image stands before the package.
-        player.assign(4096, 'M');
-        player[1] = 'Z';
-    }
-    return player;
 }
 
 bool StartPlayerCode()
@@ -345,28 +123,35 @@ bool StartPlayerCode()
 
 // --- A child: runs inputs ----------------------------------------------------------
 
-// One input, judged slow only when its start takes as long again in a
-// second run: a machine busy with something else for a moment makes no
-// finding.
-fuzz::RESULT RunTimed(fuzz::CLoadBench& bench, const SPARSEPACKAGE& input, LONG nIndex,
-                      DWORD dwSlowMs)
+// Where a process runs, and what its targets are made from.
+fuzz::TARGETPLACE PlaceOf(const OPTIONS& o, const Bytes& demo)
 {
-    double adMs[2] = {0, 0};
-    fuzz::RESULT r = {fuzz::OUT_LOST, std::string()};
-    for (double& dMs : adMs)
-    {
-        // The watchdog times each run on its own.
-        if (&dMs != adMs)
-            fuzz::BeginInput(nIndex);
-        r = bench.Run(input, false);
-        dMs = r.dStartMs;
-        if (fuzz::IsFinding(r.outcome) || dwSlowMs == 0 || dMs <= dwSlowMs)
-            return r;
-    }
-    char sz[160];
-    sprintf(sz, "started in %.0f ms, and in %.0f ms run again, to %s (a user waits %lu ms at most)",
-            adMs[0], adMs[1], r.outcome == fuzz::OUT_PLAYED ? "play" : "refuse", dwSlowMs);
-    return {fuzz::OUT_SLOW, sz};
+    fuzz::TARGETPLACE place;
+    place.ullSeed = o.ullSeed;
+    place.strWork = o.strWork;
+    place.nLane = o.nLane;
+    place.strPlayer = o.strPlayer;
+    place.strRegressions = o.strRegressions;
+    place.demo = demo;
+    place.dwSlowMs = o.dwSlowS * 1000;
+    return place;
+}
+
+// A target's first input in this child: it starts first, and its start
+// is timed as that input's, since a fault in it would end the child there.
+bool StartTarget(const fuzz::CTargetSet& set, std::size_t t, std::vector<bool>& started)
+{
+    if (started[t])
+        return true;
+    fuzz::CFuzzTarget& target = set.Target(t);
+    fuzz::BeginInput(LONG(set.RunIndex(t, target.Regressions())));
+    std::string strWhy;
+    const bool bOk = target.Start(strWhy);
+    fuzz::EndInput();
+    if (!bOk)
+        printf("fuzz child: the %s target does not start: %s\n", target.Name(), strWhy.c_str());
+    started[t] = bOk;
+    return bOk;
 }
 
 int RunChild(const OPTIONS& o)
@@ -387,39 +172,34 @@ int RunChild(const OPTIONS& o)
 
     Bytes demo;
     if (!o.strDemoPackage.empty())
-        ReadFileBytes(o.strDemoPackage, demo);
-    std::vector<Bytes> seeds;
-    std::vector<std::string> names;
-    LoadSeeds(demo, seeds, names);
-    const CCorpus corpus(o, seeds, names);
-
-    fuzz::CLoadBench bench;
-    if (!bench.Init(PlayerPrefix(o), o.strWork + "\\input-" + std::to_string(o.nLane) + ".exe"))
-    {
-        printf("fuzz child: no input file in %s\n", o.strWork.c_str());
-        return 2;
-    }
-    // Whatever the code makes once per process is made before the first
-    // count of live allocations.
-    fuzz::BeginInput(LONG(corpus.Regressions()));
-    bench.Run(SPARSEPACKAGE{seeds[0], {}}, false);
-    fuzz::EndInput();
+        fuzz::ReadFileBytes(o.strDemoPackage, demo);
+    const fuzz::CTargetSet set(o.targets, PlaceOf(o, demo));
+    std::vector<bool> started(set.Count());
+    std::vector<ULONG> run(set.Count());
 
     ULONG i = o.nFrom;
     for (; i < o.nTo && !pShared->nStop; i += o.nStep)
     {
         pShared->nNext = LONG(i);
+        const std::size_t t = set.TargetOf(i);
+        fuzz::CFuzzTarget& target = set.Target(t);
+        // What runs of a target leave in the process stays small.
+        if (run[t]++ >= target.InputsPerChild())
+            break;
+        if (!StartTarget(set, t, started))
+            return 2;
         fuzz::BeginInput(LONG(i));
         for (const auto& inject : o.injects)
             if (inject.second == i)
-                bench.InjectNext(inject.first);
-        const SPARSEPACKAGE input = corpus.Input(i, nullptr);
-        const fuzz::RESULT r = RunTimed(bench, input, LONG(i), o.dwSlowS * 1000);
+                target.Inject(inject.first);
+        const SPARSEPACKAGE input = set.Input(i, nullptr);
+        const fuzz::RESULT r = target.Run(input, LONG(i));
         if (fuzz::IsFinding(r.outcome))
             fuzz::ReportFinding(r.outcome, r.strDetail);
         fuzz::EndInput();
-        InterlockedIncrement(r.outcome == fuzz::OUT_PLAYED ? &pShared->nPlayed
-                                                           : &pShared->nRefused);
+        const bool bPlayed = r.outcome == fuzz::OUT_PLAYED;
+        InterlockedIncrement(bPlayed ? &pShared->nPlayed : &pShared->nRefused);
+        InterlockedIncrement(bPlayed ? &pShared->anPlayed[t] : &pShared->anRefused[t]);
     }
     pShared->nNext = LONG(i);
     // Nothing of the player's needs tearing down: the process ends here.
@@ -438,27 +218,12 @@ DWORD WINAPI Watchdog(void* p)
     return 0;
 }
 
-int Replay(OPTIONS& o)
+// The player's load, run nRepeat times and timed; one run names its leaks.
+fuzz::RESULT ReplayPlayer(const OPTIONS& o, const SPARSEPACKAGE& input, const std::string& strDir)
 {
-    static FUZZSHARED shared;
-    SPARSEPACKAGE input;
-    if (!ReadInputFile(o.strReplay, input))
-    {
-        printf("fuzz_driver: cannot read %s\n", o.strReplay.c_str());
-        return 2;
-    }
-    if (!StartPlayerCode())
-        return 2;
-    fuzz::InstallGuards(&shared, true);
-    char szTemp[MAX_PATH];
-    GetTempPathA(MAX_PATH, szTemp);
-    const std::string strDir =
-        std::string(szTemp) + "zuvel-fuzz-replay-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(strDir.c_str(), nullptr);
     fuzz::CLoadBench bench;
-    if (!bench.Init(PlayerPrefix(o), strDir + "\\input.exe"))
-        return 2;
-    CreateThread(nullptr, 0, Watchdog, &o.dwWatchdogS, 0, nullptr);
+    if (!bench.Init(fuzz::PlayerPrefix(o.strPlayer), strDir + "\\input.exe"))
+        return {fuzz::OUT_LOST, "no input file in " + strDir};
     fuzz::RESULT r = {fuzz::OUT_LOST, std::string()};
     LARGE_INTEGER liStart, liEnd, liFreq;
     QueryPerformanceCounter(&liStart);
@@ -479,10 +244,52 @@ int Replay(OPTIONS& o)
     if (!fuzz::IsFinding(r.outcome) && o.dwSlowS && r.dStartMs > o.dwSlowS * 1000.0)
         r = {fuzz::OUT_SLOW, "started slower than a user waits (" + std::to_string(o.dwSlowS) +
                                  " s)"};
+    return r;
+}
+
+// One input of a tool target, as its file names it.
+fuzz::RESULT ReplayTool(OPTIONS& o, const std::string& strTarget, const Bytes& input,
+                        const std::string& strDir)
+{
+    o.strWork = strDir;
+    std::unique_ptr<fuzz::CFuzzTarget> target = fuzz::MakeTarget(strTarget, PlaceOf(o, Bytes()));
+    std::string strWhy;
+    if (!target || !target->Start(strWhy))
+        return {fuzz::OUT_LOST, "the " + strTarget + " target does not start: " + strWhy};
+    fuzz::BeginInput(0);
+    const fuzz::RESULT r = target->Run(SPARSEPACKAGE{input, {}}, 0);
+    fuzz::EndInput();
+    if (!fuzz::IsFinding(r.outcome))
+        printf("%s input, %s\n", strTarget.c_str(),
+               r.outcome == fuzz::OUT_PLAYED ? "taken: the tool ended 0" : "refused by the tool");
+    return r;
+}
+
+int Replay(OPTIONS& o)
+{
+    static FUZZSHARED shared;
+    SPARSEPACKAGE input;
+    std::string strTarget;
+    Bytes toolInput;
+    const bool bTool = fuzz::ReadToolInputFile(o.strReplay, strTarget, toolInput);
+    if (!bTool && !fuzz::ReadInputFile(o.strReplay, input))
+    {
+        printf("fuzz_driver: cannot read %s\n", o.strReplay.c_str());
+        return 2;
+    }
+    if (!StartPlayerCode())
+        return 2;
+    fuzz::InstallGuards(&shared, true);
+    char szTemp[MAX_PATH];
+    GetTempPathA(MAX_PATH, szTemp);
+    const std::string strDir =
+        std::string(szTemp) + "zuvel-fuzz-replay-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(strDir.c_str(), nullptr);
+    CreateThread(nullptr, 0, Watchdog, &o.dwWatchdogS, 0, nullptr);
+    const fuzz::RESULT r =
+        bTool ? ReplayTool(o, strTarget, toolInput, strDir) : ReplayPlayer(o, input, strDir);
     SetCurrentDirectoryA(szTemp);
-    for (const std::string& f : FilesIn(strDir))
-        DeleteFileA(f.c_str());
-    RemoveDirectoryA(strDir.c_str());
+    fuzz::RemoveTree(strDir);
     printf("%s%s%s\n", fuzz::OutcomeName(r.outcome), r.strDetail.empty() ? "" : ": ",
            r.strDetail.c_str());
     return fuzz::IsFinding(r.outcome) ? 1 : 0;
@@ -528,13 +335,16 @@ struct TALLY
     ULONG nSkipped = 0; // inputs a stalled machine left without an outcome
     int nFatalKept = 0;
     std::vector<std::string> fatalFrom; // distinct places fatal guards fired from
+    // Per target, in the order of the run's list.
+    ULONG anFatal[fuzz::MAX_TARGETS] = {};
+    ULONG anFindings[fuzz::MAX_TARGETS] = {};
 };
 
 class CParent
 {
 public:
-    CParent(OPTIONS& options, const CCorpus& c, HANDLE job)
-        : o(options), corpus(c), hJob(job), strExe(OwnPathA())
+    CParent(OPTIONS& options, const fuzz::CTargetSet& c, HANDLE job)
+        : o(options), corpus(c), hJob(job), strExe(fuzz::OwnPathA())
     {
     }
 
@@ -571,7 +381,7 @@ private:
     void Summarise(const std::vector<LANE>& lanes, DWORD dwStart) const;
 
     OPTIONS& o;
-    const CCorpus& corpus;
+    const fuzz::CTargetSet& corpus;
     HANDLE hJob;
     std::string strExe;
     TALLY tally;
@@ -592,9 +402,8 @@ bool CParent::Spawn(LANE& lane, ULONG nLane, ULONG nTotal)
                       std::to_string(o.ullSeed) + " --from " + std::to_string(lane.nNext) +
                       " --to " + std::to_string(nTotal) + " --step " + std::to_string(Stride()) +
                       " --lane " + std::to_string(nLane) + " --slow " + std::to_string(o.dwSlowS) +
-                      " --work \"" + o.strWork +
-                      "\" --player \"" + o.strPlayer + "\" --regressions \"" + o.strRegressions +
-                      "\"";
+                      " --targets " + o.strTargets + " --work \"" + o.strWork + "\" --player \"" +
+                      o.strPlayer + "\" --regressions \"" + o.strRegressions + "\"";
     if (!o.strDemoPackage.empty())
         cmd += " --demo-package \"" + o.strDemoPackage + "\"";
     cmd += o.strInjectArgs;
@@ -644,21 +453,23 @@ void CParent::Keep(OUTCOME outcome, ULONG nIndex, const std::string& strDetail)
             return;
         strDir += "\\fatal";
     }
-    if (!MakeFolders(strDir))
+    if (!fuzz::MakeFolders(strDir))
         printf("fuzz: cannot make the folder %s\n", strDir.c_str());
     std::string strWhat;
     const SPARSEPACKAGE input = corpus.Input(nIndex, &strWhat);
-    const std::string strBase = strDir + "\\" + fuzz::OutcomeName(outcome) + "-" +
-                                Hex64(o.ullSeed) + "-" + std::to_string(nIndex);
-    // An input with holes is kept as its description: it may be gigabytes.
-    const std::string strFile = strBase + (input.holes.empty() ? ".pkg" : ".spkg");
-    WriteFileBytes(strFile, input.holes.empty() ? input.bytes : SparseFileBytes(input));
+    const fuzz::CFuzzTarget& target = corpus.Target(corpus.TargetOf(nIndex));
+    // The player's findings keep their names of old; the tool's say whose they are.
+    const std::string strBase =
+        strDir + "\\" + fuzz::OutcomeName(outcome) + "-" +
+        (target.Name() == std::string("player") ? "" : target.Name() + std::string("-")) +
+        fuzz::Hex64(o.ullSeed) + "-" + std::to_string(nIndex);
+    const std::string strFile = target.KeepInput(input, strBase);
     const std::string strReplay =
-        "scripts/wine-run.sh " + UnixPath(strExe) + " --replay " + UnixPath(strFile);
-    WriteFileText(strBase + ".txt", std::string(fuzz::OutcomeName(outcome)) + ": " + strDetail +
-                                        "\n\ninput " + std::to_string(nIndex) + " of seed 0x" +
-                                        Hex64(o.ullSeed) + ": " + strWhat +
-                                        "\nreplay: " + strReplay + "\n");
+        "scripts/wine-run.sh " + fuzz::UnixPath(strExe) + " --replay " + fuzz::UnixPath(strFile);
+    fuzz::WriteFileText(strBase + ".txt", std::string(fuzz::OutcomeName(outcome)) + ": " +
+                                              strDetail + "\n\ninput " + std::to_string(nIndex) +
+                                              " of seed 0x" + fuzz::Hex64(o.ullSeed) + ": " +
+                                              strWhat + "\nreplay: " + strReplay + "\n");
     if (outcome != fuzz::OUT_FATAL)
         printf("fuzz: %s at input %lu: %s\n      replay: %s\n", fuzz::OutcomeName(outcome), nIndex,
                strDetail.c_str(), strReplay.c_str());
@@ -677,6 +488,8 @@ void CParent::Ended(LANE& lane, OUTCOME outcome, const std::string& strDetail, L
         bBroken = true;
         return;
     }
+    const std::size_t t = corpus.TargetOf(ULONG(nAt));
+    ++(outcome == fuzz::OUT_FATAL ? tally.anFatal : tally.anFindings)[t];
     if (outcome == fuzz::OUT_FATAL)
     {
         ++tally.nFatal;
@@ -842,7 +655,7 @@ void CParent::Summarise(const std::vector<LANE>& lanes, DWORD dwStart) const
     const ULONG nRun = nPlayed + nRefused + tally.nFatal + tally.nFindings + tally.nSkipped;
     printf("fuzz: seed 0x%s: %lu inputs (%lu regression cases, %lu seeds) in %.1f s with %lu "
            "lane%s and %lu child processes: %.0f inputs a minute\n",
-           Hex64(o.ullSeed).c_str(), nRun, corpus.Regressions(),
+           fuzz::Hex64(o.ullSeed).c_str(), nRun, corpus.Regressions(),
            corpus.Fixed() - corpus.Regressions(), dSeconds, o.nJobs, o.nJobs == 1 ? "" : "s",
            tally.nChildren, dSeconds > 0 ? nRun * 60.0 / dSeconds : 0.0);
     printf("fuzz: played %lu, refused %lu, ended by a fatal guard %lu (from %lu places); "
@@ -852,10 +665,24 @@ void CParent::Summarise(const std::vector<LANE>& lanes, DWORD dwStart) const
     if (tally.nSkipped)
         printf("fuzz: %lu inputs skipped: the machine was too slow to judge them\n",
                tally.nSkipped);
+    // Taken: the player played the character, or the tool ended 0.
+    for (std::size_t t = 0; corpus.Count() > 1 && t < corpus.Count(); ++t)
+    {
+        ULONG nTaken = 0, nLeft = 0;
+        for (const LANE& lane : lanes)
+        {
+            nTaken += ULONG(lane.pShared->anPlayed[t]);
+            nLeft += ULONG(lane.pShared->anRefused[t]);
+        }
+        printf("fuzz:   %s: %lu inputs, %lu taken, %lu refused, %lu at a fatal guard; "
+               "findings %lu\n",
+               corpus.Target(t).Name(), nTaken + nLeft + tally.anFatal[t] + tally.anFindings[t],
+               nTaken, nLeft, tally.anFatal[t], tally.anFindings[t]);
+    }
     for (const std::string& s : tally.fatalFrom)
         printf("fuzz:   fatal guard %s\n", s.c_str());
     if (!o.strFindings.empty() && (tally.nFindings || tally.nFatal))
-        printf("fuzz: inputs written to %s\n", UnixPath(o.strFindings).c_str());
+        printf("fuzz: inputs written to %s\n", fuzz::UnixPath(o.strFindings).c_str());
     fflush(stdout);
 }
 
@@ -901,13 +728,14 @@ Bytes BuildDemoSeed(OPTIONS& o)
     else
     {
         o.strDemoPackage = o.strWork + "\\demo.pkg";
-        WriteFileBytes(o.strDemoPackage, demo);
+        fuzz::WriteFileBytes(o.strDemoPackage, demo);
     }
     return demo;
 }
 
 // How many inputs, or for how long: a deadline of 0 runs nTotal inputs.
-void ChooseLength(const OPTIONS& o, const CCorpus& corpus, ULONG& nTotal, DWORD& dwDeadline)
+void ChooseLength(const OPTIONS& o, const fuzz::CTargetSet& corpus, ULONG& nTotal,
+                  DWORD& dwDeadline)
 {
     nTotal = o.nCount;
     dwDeadline = 0;
@@ -916,14 +744,15 @@ void ChooseLength(const OPTIONS& o, const CCorpus& corpus, ULONG& nTotal, DWORD&
         nTotal = 0x7FFFFFFF;
         dwDeadline = static_cast<DWORD>(o.dMinutes * 60000);
     }
-    nTotal = std::max(nTotal, corpus.Fixed());
+    nTotal = std::max(nTotal, corpus.FixedEnd());
     char szLength[64];
     if (dwDeadline)
         sprintf(szLength, "for %.1f minutes", o.dMinutes);
     else
         sprintf(szLength, "%lu inputs", nTotal);
-    printf("fuzz: seed 0x%s (the same inputs again: --seed 0x%s), %s\n", Hex64(o.ullSeed).c_str(),
-           Hex64(o.ullSeed).c_str(), szLength);
+    printf("fuzz: seed 0x%s (the same inputs again: --seed 0x%s), %s, targets %s\n",
+           fuzz::Hex64(o.ullSeed).c_str(), fuzz::Hex64(o.ullSeed).c_str(), szLength,
+           o.strTargets.c_str());
     fflush(stdout);
 }
 
@@ -953,37 +782,50 @@ int RunParent(OPTIONS& o)
     o.strWork = std::string(szTemp) + "zuvel-fuzz-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(o.strWork.c_str(), nullptr);
 
-    const Bytes demo = o.bDemo ? BuildDemoSeed(o) : Bytes();
-    std::vector<Bytes> seeds;
-    std::vector<std::string> names;
-    LoadSeeds(demo, seeds, names);
-    const CCorpus corpus(o, seeds, names);
+    // The demo character is a seed of the player's and of the preview's.
+    const bool bDemo = o.bDemo && std::any_of(o.targets.begin(), o.targets.end(),
+                                              [](const std::string& t)
+                                              { return t == "player" || t == "preview"; });
+    const Bytes demo = bDemo ? BuildDemoSeed(o) : Bytes();
+    const fuzz::CTargetSet corpus(o.targets, PlaceOf(o, demo));
 
     ULONG nTotal = 0;
     DWORD dwDeadline = 0;
     ChooseLength(o, corpus, nTotal, dwDeadline);
     CParent parent(o, corpus, KillOnCloseJob());
     const int nResult = parent.Run(nTotal, dwDeadline);
-    for (const std::string& f : FilesIn(o.strWork))
-        DeleteFileA(f.c_str());
-    RemoveDirectoryA(o.strWork.c_str());
+    SetCurrentDirectoryA(szTemp);
+    fuzz::RemoveTree(o.strWork);
     return nResult;
 }
 
-int WriteSeeds(const OPTIONS& o)
+int WriteSeeds(OPTIONS& o)
 {
     CreateDirectoryA(o.strWriteSeeds.c_str(), nullptr);
     for (const fuzz::SEEDPACKAGE& s : fuzz::CodeSeeds())
-        if (!WriteFileBytes(o.strWriteSeeds + "\\" + s.strName + ".pkg", s.package))
+        if (!fuzz::WriteFileBytes(o.strWriteSeeds + "\\" + s.strName + ".pkg", s.package))
             return 2;
+    // The seeds of the tool's targets, each a .fuzz file and its folder.
+    o.strWork = o.strWriteSeeds;
+    for (const char* pName : fuzz::TARGET_NAMES)
+    {
+        if (pName == std::string("player"))
+            continue;
+        const std::unique_ptr<fuzz::CFuzzTarget> target =
+            fuzz::MakeTarget(pName, PlaceOf(o, Bytes()));
+        for (ULONG i = 0; i < target->Fixed(); ++i)
+            target->KeepInput(target->Input(i, nullptr),
+                              o.strWriteSeeds + "\\" + pName + "-seed-" + std::to_string(i));
+    }
     // The regression cases made in code, so that each can be replayed.
     for (const fuzz::MADECASE& c : fuzz::MadeRegressions())
     {
         std::string strName = c.strName;
         std::replace(strName.begin(), strName.end(), ' ', '-');
         const bool bSparse = !c.package.holes.empty();
-        if (!WriteFileBytes(o.strWriteSeeds + "\\made-" + strName + (bSparse ? ".spkg" : ".pkg"),
-                            bSparse ? SparseFileBytes(c.package) : c.package.bytes))
+        if (!fuzz::WriteFileBytes(o.strWriteSeeds + "\\made-" + strName +
+                                      (bSparse ? ".spkg" : ".pkg"),
+                                  bSparse ? fuzz::SparseFileBytes(c.package) : c.package.bytes))
             return 2;
     }
     return 0;
@@ -1025,6 +867,11 @@ bool ParseRunOption(const std::string& a, const std::string& v, OPTIONS& o)
         o.dwWatchdogS = strtoul(v.c_str(), nullptr, 0);
     else if (a == "--slow")
         o.dwSlowS = strtoul(v.c_str(), nullptr, 0);
+    else if (a == "--targets")
+    {
+        o.strTargets = v;
+        return fuzz::ParseTargets(v, o.targets);
+    }
     else
         return false;
     return true;
@@ -1089,7 +936,9 @@ int main(int argc, char** argv)
         printf(
             "usage: fuzz_driver [--seed N|random] [--count N | --minutes M] [--jobs N]\n"
             "                   [--shard K/N] [--findings DIR] [--watchdog SECONDS] [--no-demo]\n"
-            "                   [--inject crash|fatal|alert|hang|leak|slow@INPUT]...\n"
+            "                   [--targets all|player,import,xml,ini,preview]\n"
+            "                   [--inject "
+            "crash|fatal|alert|hang|leak|slow|outside|unbuilt@INPUT]...\n"
             "                   [--slow SECONDS]\n"
             "       fuzz_driver --replay FILE [--repeat N]\n"
             "       fuzz_driver --write-seeds DIR\n");

@@ -134,13 +134,18 @@ void OnDebugBreak()
 
 } // namespace
 
+void RestoreHooks()
+{
+    static const ALERTHOOKS hooks = {OnMessageBox, OnDebugBreak};
+    SetAlertHooks(&hooks);
+    SetFatalHook(OnFatal);
+}
+
 void InstallGuards(FUZZSHARED* pShared, bool bReplay)
 {
     g_pShared = pShared;
     g_bReplay = bReplay;
-    static const ALERTHOOKS hooks = {OnMessageBox, OnDebugBreak};
-    SetAlertHooks(&hooks);
-    SetFatalHook(OnFatal);
+    RestoreHooks();
     AddVectoredExceptionHandler(1, OnException);
     SetUnhandledExceptionFilter(OnUnhandled);
 }

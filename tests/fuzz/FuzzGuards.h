@@ -15,6 +15,10 @@ namespace fuzz
 // instead of handing it to a parent.
 void InstallGuards(FUZZSHARED* pShared, bool bReplay);
 
+// The box, break and fatal guard hooks set again, after code that set its
+// own (the skin tool sets the ones it reports through).
+void RestoreHooks();
+
 // Marks the start and the end of one input.
 void BeginInput(LONG nIndex);
 void EndInput();

@@ -150,7 +150,9 @@ std::string CheckImage(const CDibImage& pic, LONG nWidth, LONG nHeight, const st
     return std::string();
 }
 
-std::string CheckSlot(const PICSLOT& slot, const std::string& strWhat)
+// At a scale above 1 the configuration holds the size the frame is drawn
+// at, nScale times the art's, which the frame's images keep.
+std::string CheckSlot(const PICSLOT& slot, LONG nScale, const std::string& strWhat)
 {
     const PICCONFIG* c = slot.pConfig;
     if (!c)
@@ -162,9 +164,12 @@ std::string CheckSlot(const PICSLOT& slot, const std::string& strWhat)
         return strWhat + ": no frame";
     if (slot.dwCurFrame >= slot.dwFrameCount)
         return strWhat + ": frame " + Num(slot.dwCurFrame) + " of " + Num(slot.dwFrameCount);
-    if (slot.rcFrame.left != 0 || slot.rcFrame.top != 0 || slot.rcFrame.right != c->dwWidth ||
-        slot.rcFrame.bottom != c->dwHeight)
-        return strWhat + ": frame rectangle differs from the frame size";
+    if (slot.rcFrame.left != 0 || slot.rcFrame.top != 0 ||
+        LONGLONG(slot.rcFrame.right) * nScale != c->dwWidth ||
+        LONGLONG(slot.rcFrame.bottom) * nScale != c->dwHeight)
+        return strWhat + ": frame rectangle " + Num(slot.rcFrame.right) + " x " +
+               Num(slot.rcFrame.bottom) + " differs from the frame size " + Num(c->dwWidth) +
+               " x " + Num(c->dwHeight) + " at scale " + Num(nScale);
     DWORD dwAlloc = 0;
     if (!slot.phRgnFrames || !AllocationSize(slot.phRgnFrames, &dwAlloc) ||
         dwAlloc / sizeof(HRGN) < slot.dwFrameCount)
@@ -181,7 +186,8 @@ std::string CheckSlot(const PICSLOT& slot, const std::string& strWhat)
         return strWhat + ": frame pictures for fewer than " + Num(slot.dwFrameCount) + " frames";
     for (DWORD i = 0; i < slot.dwFrameCount; ++i)
     {
-        s = CheckImage(slot.pFramePics[i], c->dwWidth, c->dwHeight, strWhat + " frame " + Num(i));
+        s = CheckImage(slot.pFramePics[i], slot.rcFrame.right, slot.rcFrame.bottom,
+                       strWhat + " frame " + Num(i));
         if (!s.empty())
             return s;
     }
@@ -255,12 +261,12 @@ public:
             (ShownIndex() >= 0 && DWORD(ShownIndex()) >= skin.dwPicCount) || ShownIndex() < PIC_DRAG ||
             ShownIndex() == PIC_NONE)
             return "current picture " + std::to_string(ShownIndex()) + " does not exist";
-        if (skin.pPicMain && (s = CheckSlot(*skin.pPicMain, "main picture")).size())
+        if (skin.pPicMain && (s = CheckSlot(*skin.pPicMain, Scale(), "main picture")).size())
             return s;
-        if (skin.pPicDrag && (s = CheckSlot(*skin.pPicDrag, "drag picture")).size())
+        if (skin.pPicDrag && (s = CheckSlot(*skin.pPicDrag, Scale(), "drag picture")).size())
             return s;
         for (DWORD i = 0; i < skin.dwPicCount; ++i)
-            if ((s = CheckSlot(skin.pPics[i], "list picture " + Num(i))).size())
+            if ((s = CheckSlot(skin.pPics[i], Scale(), "list picture " + Num(i))).size())
                 return s;
         if (pMenuMgr)
         {
@@ -441,6 +447,8 @@ void CLoadBench::RunInjected()
         MemAlloc(24);
         break;
     case INJECT_SLOW:
+    case INJECT_OUTSIDE:
+    case INJECT_UNBUILT:
     case INJECT_NONE:
         break;
     }

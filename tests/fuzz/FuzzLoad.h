@@ -49,6 +49,9 @@ public:
         INJECT_HANG,
         INJECT_LEAK,
         INJECT_SLOW, // a start that takes too long, in this run and the next
+        // The skin tool's targets only.
+        INJECT_OUTSIDE, // a file written beside the output folder
+        INJECT_UNBUILT, // what the tool wrote spoilt before build takes it
     };
     void InjectNext(INJECT fault)
     {

@@ -167,12 +167,59 @@ SEEDPACKAGE LargeFramesSeed()
     return Make("large-frames", pkg);
 }
 
+// A character on the desktop at twice its size: it stands on windows,
+// falls, chases the cursor and steps aside for no full-screen program.
+SEEDPACKAGE DesktopScaledSeed()
+{
+    const STRIP stand = {12, 10, 2, 24, true}, walk = {12, 10, 3, 8, true};
+    const STRIP fall = {12, 10, 1, 32, true};
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        Main("Menu.conf", "PicMain=\"" + Pic("stand", stand, "100,0,,0,0,0,0") +
+                              "\"\nPicNum=\"2\"\nPic=\"" + Pic("walk", walk, "50,6,,20,2,0,0") +
+                              "\"\nPic=\"" + Pic("fall", fall, "40,0,,0,0,0,0") +
+                              "\"\nFloor=\"1\"\nPicFall=\"fall\"\nGravity=\"2500,1200\"\n"
+                              "Chase=\"walk,120\"\nScale=\"2\"\nFullscreen=\"stay\"\n");
+    pkg.strMenuConf = "Ver=\"1\"\nMenuUI=\"0,16777215,255,65280\"\n1=\"Freeze\"\n2=\"Walk\"\n"
+                      "4=\"End\"\n32=\"Show\"\nPicNum=\"2\"\nStand=\"stand\"\nWalk=\"walk\"\n";
+    pkg.entries = {Entry(stand), Entry(walk), Entry(fall)};
+    return Make("desktop-scaled", pkg);
+}
+
+// A character that lives on its own: art facing left, a start picture, Next
+// lines with turned choices, a climb and a hang; at 3 times its size,
+// stepping aside for full-screen programs; a menu marked as UTF-8 with
+// captions beyond ASCII.
+SEEDPACKAGE LivingUtf8MenuSeed()
+{
+    const STRIP walk = {10, 12, 2, 24, true}, sit = {10, 12, 2, 4, true};
+    const STRIP climb = {10, 12, 2, 8, true}, hang = {10, 12, 2, 16, true};
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        Main("Menu.conf",
+             "PicNum=\"4\"\nPic=\"" + Pic("walk", walk, "40,8,,20,2,0,180") + "\"\nPic=\"" +
+                 Pic("sit", sit, "100,4,,0,0,0,0") + "\"\nPic=\"" +
+                 Pic("climb", climb, "60,6,,20,1,0,90") + "\"\nPic=\"" +
+                 Pic("hang", hang, "60,6,,20,1,0,0") +
+                 "\"\nMirror=\"left\"\nStart=\"walk\"\nPicClimb=\"climb\"\nPicHang=\"hang\"\n"
+                 "Next=\"walk: walk 3, ~walk 2, sit 1, climb 2\"\nNext=\"sit: walk 1, ~walk 1\"\n"
+                 "Next=\"climb: climb 4, walk 1\"\nNext=\"hang: hang 3, sit 1\"\n"
+                 "Scale=\"3\"\nFullscreen=\"aside\"\n");
+    pkg.strMenuConf = "\xEF\xBB\xBFVer=\"1\"\nMenuUI=\"15530220,2772510,8313982,2772510\"\n"
+                      "1=\"Anhalten \xE2\x80\x93 weiter\"\n2=\"Gehen \u00FCben\"\n"
+                      "3=\"\xE9\x9A\xA0\xE3\x82\x8C\xE3\x82\x8B\"\n4=\"Ende \xF0\x9F\x91\x8B\"\n"
+                      "32=\"Bilder\"\nPicNum=\"2\"\nSitzen \xC3\xA0 l'aise=\"sit\"\n"
+                      "Klettern=\"CLIMB\"\n";
+    pkg.entries = {Entry(walk), Entry(sit), Entry(climb), Entry(hang)};
+    return Make("living-utf8-menu", pkg);
+}
+
 } // namespace
 
 std::vector<SEEDPACKAGE> CodeSeeds()
 {
-    return {MainDragListSeed(), ListFlatMenuSeed(), MainOnlySeed(), MenuFileUnsplitSeed(),
-            LargeFramesSeed()};
+    return {MainDragListSeed(), ListFlatMenuSeed(),  MainOnlySeed(),      MenuFileUnsplitSeed(),
+            LargeFramesSeed(),  DesktopScaledSeed(), LivingUtf8MenuSeed()};
 }
 
 skinkit::Bytes DemoSeed(const std::string& strSkinDir, const std::string& strPlayer,

@@ -1,8 +1,9 @@
 // The packages every fuzz run starts from: characters made in code with the
 // skin kit - main, drag and list pictures at 1, 4, 8, 16, 24 and 32 bits,
 // split and unsplit strips, with and without outlines, with a picture
-// submenu, a flat picture menu, a menu file and no menu - and the demo
-// character when the skin tool can build it.
+// submenu, a flat picture menu, a menu file and no menu, every key of the
+// desktop, of a character that lives on its own, Scale and Fullscreen, a menu
+// marked as UTF-8 - and the demo character when the skin tool can build it.
 #pragma once
 
 #include "ByteWriter.h"

@@ -23,14 +23,16 @@ enum OUTCOME
     OUT_BROKEN,  // the loaded character breaks a rule drawing or stepping relies on
     OUT_LOST,    // the child ended without saying why
     OUT_SLOW,    // the input took longer than a user waits for a start, twice
+    OUT_OUTSIDE, // the skin tool wrote a file outside the output folder asked for
+    OUT_UNBUILT, // the skin tool ended 0, and build refuses what it wrote
     OUT_COUNT
 };
 
 inline const char* OutcomeName(OUTCOME o)
 {
-    static const char* const names[OUT_COUNT] = {"played", "refused", "fatal",  "crash", "alert",
-                                                 "hang",   "leak",    "broken", "lost",
-                                                 "slow"};
+    static const char* const names[OUT_COUNT] = {"played", "refused", "fatal",   "crash",
+                                                 "alert",  "hang",    "leak",    "broken",
+                                                 "lost",   "slow",    "outside", "unbuilt"};
     return names[o];
 }
 
@@ -44,6 +46,8 @@ const DWORD CHILD_DONE = 0;     // its range is done, or it was asked to stop
 const DWORD CHILD_FATAL = 70;   // a fatal guard fired on the current input
 const DWORD CHILD_FINDING = 71; // the current input is a finding, said in the record
 
+const int MAX_TARGETS = 8;
+
 struct FUZZSHARED
 {
     volatile LONG nCurrent; // the input being run, -1 between inputs
@@ -52,6 +56,10 @@ struct FUZZSHARED
     volatile LONG nStop;    // set by the parent: stop after the current input
     volatile LONG nPlayed;  // counted by the children, over all of them
     volatile LONG nRefused;
+    // The same per target of the run, in the order of its list; a tool
+    // target's input is played when the tool ends 0 on it.
+    volatile LONG anPlayed[MAX_TARGETS];
+    volatile LONG anRefused[MAX_TARGETS];
     volatile LONG nOutcome; // of the input a child ended on
     char szDetail[2048];
 };

@@ -328,7 +328,11 @@ TEST(Mutator, ARunReachesEveryKindOfStep)
                                     "added as holes",
                                     "multiplied",
                                     "-> \"4294967295\"",
-                                    "0xFFFFFFFF"};
+                                    "0xFFFFFFFF",
+                                    "Scale=",
+                                    "Fullscreen=",
+                                    "Next=\"",
+                                    "UTF-8 mark put in"};
     for (const char* s : expected)
         EXPECT_NE(all.find(s), std::string::npos) << s;
 }

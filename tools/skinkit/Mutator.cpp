@@ -4,6 +4,8 @@
 // of 8, 16 and 32 bits and where a size multiplied by 4 or 16 wraps.
 #include "Mutator.h"
 
+#include "TextSpans.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -63,13 +65,68 @@ const char* const TELLING_NUMBERS[] = {
     "2147483647", "2147483648", "4294967295", "4294967296", "-1",       "-32768",
     "",           " 1",         "1 ",         "01",         "1x",       "99999999999999999999"};
 
-const char* const MAIN_KEYS[] = {"VerMajor=\"1\"",     "VerMinor=\"0\"", "Menu=\"Menu.conf\"",
-                                 "Menu=\"MENU.CONF\"", "Menu=\"\"",      "Menu=\"nomenu.txt\"",
-                                 "Top=\"1\"",          "Top=\"65536\"",  "PicNum=\"0\"",
-                                 "PicNum=\"1\"",       "PicNum=\"40\"",  "PicNum=\"4294967295\"",
-                                 "PicMain=",           "PicCap=",        "Pic=",
-                                 "Pic=\"\"",           "Pic=\"x\"",      "vermajor=\"1\""};
+// Every key the player reads from the main text, each with values it takes
+// and values it must refuse. Keys ending in "=" take a value made from the
+// package itself (KeyLine). fuzz_keys holds this list to the player's
+// parsers, so a new key cannot be left out.
+const char* const MAIN_KEYS[] = {"VerMajor=\"1\"",
+                                 "VerMinor=\"0\"",
+                                 "Menu=\"Menu.conf\"",
+                                 "Menu=\"MENU.CONF\"",
+                                 "Menu=\"\"",
+                                 "Menu=\"nomenu.txt\"",
+                                 "Top=\"1\"",
+                                 "Top=\"65536\"",
+                                 "PicNum=\"0\"",
+                                 "PicNum=\"1\"",
+                                 "PicNum=\"40\"",
+                                 "PicNum=\"4294967295\"",
+                                 "PicMain=",
+                                 "PicCap=",
+                                 "Pic=",
+                                 "Pic=\"\"",
+                                 "Pic=\"x\"",
+                                 "vermajor=\"1\"",
+                                 "Floor=\"1\"",
+                                 "Floor=\"0\"",
+                                 "Floor=\"2\"",
+                                 "Floor=1",
+                                 "PicFall=",
+                                 "PicFall=\"\"",
+                                 "Gravity=\"2000,1500\"",
+                                 "Gravity=\"0,0\"",
+                                 "Gravity=\"1e308,1e308\"",
+                                 "Gravity=\"4294967295,-1\"",
+                                 "Gravity=\"2000\"",
+                                 "Chase=",
+                                 "Chase=\"x,150\"",
+                                 "Chase=\"x,-1\"",
+                                 "Mirror=\"right\"",
+                                 "Mirror=\"LEFT\"",
+                                 "Mirror=\"up\"",
+                                 "Mirror=\"\"",
+                                 "Start=",
+                                 "Start=\"nosuchpicture\"",
+                                 "PicClimb=",
+                                 "PicHang=",
+                                 "Next=",
+                                 "Next=\"x\"",
+                                 "Next=\":\"",
+                                 "Next=\"x: y 0, z 99999\"",
+                                 "Scale=\"1\"",
+                                 "Scale=\"2\"",
+                                 "Scale=\"4\"",
+                                 "Scale=\"5\"",
+                                 "Scale=\"0\"",
+                                 "Scale=\"-2\"",
+                                 "Fullscreen=\"stay\"",
+                                 "Fullscreen=\"aside\"",
+                                 "Fullscreen=\"STAY\"",
+                                 "Fullscreen=\"maybe\"",
+                                 "fullscreen=\"stay\""};
 
+// The menu's keys, and captions in UTF-8, sound and cut short, for a text
+// that carries the UTF-8 mark (InsertKeyLine puts it in or takes it out).
 const char* const MENU_KEYS[] = {"Ver=\"1\"",
                                  "MenuUI=\"1,2,3,4\"",
                                  "MenuUI=\"1,2,3\"",
@@ -89,7 +146,13 @@ const char* const MENU_KEYS[] = {"Ver=\"1\"",
                                  "PicNum=\"4294967295\"",
                                  "=\"x\"",
                                  "x=",
-                                 "x=\"\""};
+                                 "x=\"\"",
+                                 "1=\"Fr\u00FChst\u00FCck\"",
+                                 "2=\"\xE2\x82\xAC \xF0\x9F\x98\x80\"",
+                                 "3=\"\xC3\"",
+                                 "4=\"\xED\xA0\x80\""};
+
+const char UTF8_MARK[] = "\xEF\xBB\xBF";
 
 const char TELLING_CHARS[] = {'\0', '\x1A', '\x1B', '=', ',', '"',    ' ',   '\t',
                               '\r', '\n',   '-',    '0', '9', '\xFF', '\x80'};
@@ -162,48 +225,6 @@ std::uint32_t TellingNear(CRandom& rng, std::uint32_t cur, std::uint32_t room)
 }
 
 // --- Texts ---------------------------------------------------------------------
-
-struct SPAN
-{
-    std::size_t at;
-    std::size_t len;
-};
-
-std::vector<SPAN> DigitRuns(const std::string& s)
-{
-    std::vector<SPAN> runs;
-    for (std::size_t i = 0; i < s.size();)
-    {
-        if (s[i] >= '0' && s[i] <= '9')
-        {
-            std::size_t j = i;
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9')
-                ++j;
-            runs.push_back({i, j - i});
-            i = j;
-        }
-        else
-            ++i;
-    }
-    return runs;
-}
-
-std::vector<SPAN> Lines(const std::string& s)
-{
-    std::vector<SPAN> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-    {
-        if (s[i] == '\n')
-        {
-            lines.push_back({start, i + 1 - start});
-            start = i + 1;
-        }
-    }
-    if (start < s.size())
-        lines.push_back({start, s.size() - start});
-    return lines;
-}
 
 std::vector<std::size_t> Positions(const std::string& s, char c)
 {
@@ -283,8 +304,17 @@ std::string KeyLine(CRandom& rng, bool bMenu, const std::string& main)
     if (!bMenu)
     {
         std::string key = Pick(rng, MAIN_KEYS);
+        const std::vector<std::string> names = PictureNames(main);
         if (key == "PicMain=" || key == "PicCap=" || key == "Pic=")
             key += "\"" + SomeEntry(rng, main) + "\"";
+        else if (key == "PicFall=" || key == "Start=" || key == "PicClimb=" || key == "PicHang=")
+            key += "\"" + SomeName(rng, names) + "\"";
+        else if (key == "Chase=")
+            key += "\"" + SomeName(rng, names) + "," + Pick(rng, TELLING_NUMBERS) + "\"";
+        else if (key == "Next=")
+            key += "\"" + SomeName(rng, names) + ": " + SomeName(rng, names) + " " +
+                   Pick(rng, TELLING_NUMBERS) + ", ~" + SomeName(rng, names) + " " +
+                   Pick(rng, TELLING_NUMBERS) + "\"";
         return key + "\n";
     }
     if (rng.OneIn(3))
@@ -434,6 +464,17 @@ std::string BendLine(CRandom& rng, std::string& s)
 
 std::string InsertKeyLine(CRandom& rng, std::string& s, bool bMenu, const std::string& main)
 {
+    if (bMenu && rng.OneIn(5))
+    {
+        // The mark decides how every caption is read: as UTF-8 or byte by byte.
+        if (s.compare(0, sizeof UTF8_MARK - 1, UTF8_MARK) == 0)
+        {
+            s.erase(0, sizeof UTF8_MARK - 1);
+            return "UTF-8 mark taken out";
+        }
+        s.insert(0, UTF8_MARK);
+        return "UTF-8 mark put in";
+    }
     const std::size_t at = SomeLineStart(rng, s);
     const std::string line = KeyLine(rng, bMenu, main);
     s.insert(at, line);
