@@ -594,6 +594,24 @@ INSTANTIATE_TEST_SUITE_P(Desktop, Still,
                                          STILL{"hidden, no events told", false, true},
                                          STILL{"frozen, no events told", false, false}));
 
+// The foreground is looked at until a foreground event shows that they come;
+// where the system is known to tell none of other programs (Wine), an event
+// of the character's own windows shows nothing, and the looks go on.
+class ForegroundEvent : public Desktop, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ForegroundEvent, EndsTheLooksOnlyWhereTheEventsCome)
+{
+    g_bEventsCome = GetParam();
+    ASSERT_TRUE(Load("", POINT{500, 370}, 0, true));
+    ASSERT_EQ(FOREGROUND_POLL_MS, wnd.uForegroundPollMs);
+    wnd.OnForegroundEvent(EVENT_SYSTEM_FOREGROUND, wnd.Window(), OBJID_WINDOW);
+    EXPECT_EQ(g_bEventsCome ? 0u : FOREGROUND_POLL_MS, wnd.uForegroundPollMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ForegroundEvent, testing::Bool());
+
 TEST_F(Desktop, WithoutTheKeysItWalksThroughEverything)
 {
     g_windows = {{1, {50, 400, 300, 600}}};
