@@ -3,9 +3,10 @@
 # is hidden, each beside a floor that does the same visible work
 # (idle_floor.exe: a picture of the character's size in a shaped window,
 # redrawn at its frame delay and, walking, moved as it moves; frozen, shown
-# and still; hidden, out of sight). Counted by process id: the program
-# alone, with this prefix's own Wine server, and with the X server (the
-# private Xvfb started here) too, read from /proc over SECONDS. Each state
+# and still, and hidden, out of sight: then a program that only waits for
+# its messages). Counted by process id: the program alone, with this
+# prefix's own Wine server, and with the X server (the private Xvfb started
+# here) too, read from /proc over SECONDS. Each state
 # REPEAT times, the floor's and the character's runs interleaved; min,
 # median and max in milliseconds. Prints figures; checks nothing.
 #
@@ -17,9 +18,10 @@
 # another process too (desk_windows.exe, opened 3 s before each run and
 # closed after it), the desks interleaved as well; with DESK_NUDGE=MS the
 # desk's windows move a pixel MS milliseconds after they opened, before the
-# counting starts (under Wine no window event tells the character of it, so
-# it polls the ground from then on). SETTLE=S waits S whole seconds more before
-# each count, so that what a nudge sets off is over by then.
+# counting starts (a character that watches window events and hears of none
+# polls the ground from then on; under Wine, where no event of another
+# process comes, it polls from the start). SETTLE=S waits S whole seconds
+# more before each count, so that what a nudge sets off is over by then.
 set -u
 . "$(dirname "$0")/../support/bench.sh"
 bench_args "$@"
@@ -47,6 +49,14 @@ floor_args() {
         walking) echo "$size 150 30 2 1" ;;
         frozen) echo "$size 0 0 0 1" ;;
         hidden) echo "$size 0 0 0 0" ;;
+    esac
+}
+
+# The floor's row: still, it only waits for its messages.
+floor_name() {
+    case ${1%@*} in
+        frozen | hidden) echo "floor (only waits)" ;;
+        *) echo "floor" ;;
     esac
 }
 
@@ -127,7 +137,7 @@ for state in $(for s in $states; do for d in $desks; do label "$s" "$d"; done; d
         label=$(bench_counted "$c")
         f=$(figures "$state" floor "$c" | bench_median)
         bench_head "$label"
-        bench_row "floor" "$f" $(figures "$state" floor "$c")
+        bench_row "$(floor_name "$state")" "$f" $(figures "$state" floor "$c")
         bench_row "character" "$f" $(figures "$state" character "$c")
     done
 done

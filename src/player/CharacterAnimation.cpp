@@ -98,9 +98,34 @@ void CCharacterWnd::SyncTimers()
     const bool bMoves = (!bFrozen && pConfig &&
                          (desktop.IsOn() || (bMoving && pConfig->dwMoveInterval))) ||
                         (bDragging && desktop.bFloor);
+    if (!bFrozen)
+        SyncWatches();
     SyncCursorHook();
     RunTimer(FRAME_TIMER_ID, bFrames ? FrameTicksDue() : 0, bFrameTimerOn);
     RunTimer(MOVE_TIMER_ID, bMoves ? MoveTicksDue() : 0, bMoveTimerOn);
+}
+
+// Every hook and poll of the character wakes its thread, and under Wine a
+// wake through the server costs more than what it then does. Frozen or aside
+// nothing but a full-screen program can change the character, and hidden
+// not even that; back, it reads the whole ground again (WatchDesktop), since
+// no event told it of what changed meanwhile.
+void CCharacterWnd::SyncWatches()
+{
+    const BYTE bNow = bInTray ? WAKES_NOTHING : bFrozen || bAside ? WAKES_FULLSCREEN : WAKES_ALL;
+    if (bNow == bWakes)
+        return;
+    bWakes = bNow;
+    if (bWakes == WAKES_ALL && desktop.bFloor)
+        WatchDesktop();
+    else
+        StopWatchingDesktop();
+    if (bWakes == WAKES_NOTHING)
+        UnwatchFullScreen();
+    else
+        WatchFullScreen();
+    SyncForegroundPoll();
+    SyncCursorHook();
 }
 
 void CCharacterWnd::RunTimer(UINT_PTR uTimerId, UINT uTicks, BYTE& bOn)
@@ -293,6 +318,7 @@ void CCharacterWnd::FreezeShown()
 {
     Freeze();
     ApplyFrameRegion(KEEP_FRAME);
+    SyncWatches();
 }
 
 void CCharacterWnd::ResumeShown()

@@ -41,6 +41,8 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
     if (bParsed && !LacksPackageMenu(config.strMenuName) && LoadPictures())
     {
         skin.package.ReleaseBlobBytes();
+        // How the desktop and the foreground are watched depends on it.
+        bEventsFromOthers = pfnCrossProcessEvents() ? 1 : 0;
         LoadDesktopConfig(text);
         LoadBehaviourConfig(text);
         LoadFullScreenConfig(text);

@@ -6,18 +6,21 @@
 // Everything here runs from the movement tick. The ground is read from the
 // window list into the window's fixed table when window events say the
 // desktop changed (and every GROUND_SAFETY_MS of ticks besides), or, where
+// the system is known to tell no events of other processes' windows (Wine),
 // the events cannot be had or a safety read finds a change they did not
 // tell of, every GROUND_REFRESH_MS of ticks, or GROUND_STILL_MS while it
 // has stood still on unchanged ground for GROUND_QUIET_READS reads; at once
-// after a display or work-area change. A character at rest asks only after
-// the window under its feet (SystemGroundHolds), and reads the whole list
-// only when that changed. The fall and the chase are the arithmetic of
-// FallStep.h and ChaseStep.h.
+// after a display or work-area change. Frozen, aside or hidden the character
+// reads nothing and its hooks are removed; set again, they start with a
+// whole read. A character at rest asks only after the window under its feet
+// (SystemGroundHolds), and reads the whole list only when that changed. The
+// fall and the chase are the arithmetic of FallStep.h and ChaseStep.h.
 #include "CharacterWnd.h"
 
 #include "character/DesktopConfig.h"
 #include "desktop/MoveStep.h"
 #include "skin/PicConfig.h"
+#include "util/CrossProcessEvents.h"
 #include "util/SystemEntry.h"
 
 namespace
@@ -149,12 +152,14 @@ HWINEVENTHOOK(WINAPI* CCharacterWnd::pfnSetWinEventHook)(DWORD, DWORD, HMODULE, 
                                                          DWORD, DWORD,
                                                          UINT) = SystemSetWinEventHook;
 BOOL(WINAPI* CCharacterWnd::pfnUnhookWinEvent)(HWINEVENTHOOK) = SystemUnhookWinEvent;
+bool (*CCharacterWnd::pfnCrossProcessEvents)() = CrossProcessEventsCome;
 DWORD CCharacterWnd::dwDesktopChanges = 0;
 CCharacterWnd* CCharacterWnd::pDesktopWatcher = nullptr;
 
 void CCharacterWnd::WatchDesktop()
 {
-    StopWatchingDesktop();
+    if (bWatchingDesktop || bDesktopPolled)
+        return;
     // Out of context the events come through this thread's message loop, as
     // the ticks do; the player's own windows are not ground.
     for (DWORD i = 0; i < 4; ++i)
@@ -165,11 +170,16 @@ void CCharacterWnd::WatchDesktop()
         if (!hDesktopHooks[i])
         {
             StopWatchingDesktop();
+            bDesktopPolled = 1;
             return;
         }
     }
     bWatchingDesktop = 1;
     pDesktopWatcher = this;
+    // What changed before the hooks were set was told to nobody: the next
+    // read is a whole one, and a change it finds is no missed event.
+    ForceGroundRead();
+    bGroundPrinted = 0;
 }
 
 void CCharacterWnd::StopWatchingDesktop()
@@ -207,6 +217,9 @@ void CCharacterWnd::LoadDesktopConfig(const CStrBuf& text)
     for (DWORD i = 0; i < skin.dwPicCount; ++i)
         nHeadroom = Tallest(&skin.pPics[i], nHeadroom);
     ForceGroundRead();
+    // Where no event of another program's window would come, the ground is
+    // polled from the first tick.
+    bDesktopPolled = bEventsFromOthers ? 0 : 1;
     if (desktop.bFloor)
         WatchDesktop();
 }
@@ -297,7 +310,10 @@ void CCharacterWnd::RefreshGround()
     // on. (Where the events come, a miss costs only that polling.)
     const DWORD dwPrint = ground.WindowsPrint();
     if (bWatchingDesktop && bGroundPrinted && !bAnnounced && dwPrint != dwGroundPrint)
+    {
         StopWatchingDesktop();
+        bDesktopPolled = 1;
+    }
     // Polled, the unchanged ground of a character standing still is read
     // less often (GroundInterval); a walk, a fall, a climb or a change of
     // the windows brings the reads back to every GROUND_REFRESH_MS.

@@ -10,10 +10,12 @@
 // context, so the character's thread wakes only when something that
 // matters happens. The events arrive through the message loop of the
 // thread that set the hooks, as window messages do. Wine sets the hooks
-// but sends none of these events to another process, so until the first
-// foreground event has come the foreground window is also looked at every
-// FOREGROUND_POLL_MS: two cheap calls, and no wake at all once the events
-// are known to come.
+// but sends none of these events to another process, so there, and
+// elsewhere until the first foreground event has come, the foreground
+// window is also looked at every FOREGROUND_POLL_MS (FOREGROUND_STILL_POLL_MS
+// while the character is frozen or aside): a few cheap calls, and no wake at
+// all once the events are known to come. Hidden to the icon, the character
+// watches nothing: it is out of the way already.
 #include "CharacterWnd.h"
 
 #include "desktop/FullScreen.h"
@@ -78,15 +80,11 @@ bool IsDesktop(HWND hWnd)
     return lstrcmpA(szClass, "WorkerW") == 0 || lstrcmpA(szClass, "Progman") == 0;
 }
 
-FOREGROUND DescribeForeground(HWND hWnd)
+// What can change of another program's foreground window while it keeps the
+// foreground: whose it is was settled when it came.
+FOREGROUND DescribeProgram(HWND hWnd)
 {
     FOREGROUND fg = {};
-    if (!hWnd)
-        return fg;
-    DWORD dwProcess = 0;
-    GetWindowThreadProcessId(hWnd, &dwProcess);
-    fg.bOwn = dwProcess == GetCurrentProcessId();
-    fg.bDesktop = IsDesktop(hWnd);
     fg.bShown = IsWindowVisible(hWnd) && !IsIconic(hWnd);
     GetWindowRect(hWnd, &fg.rc);
     return fg;
@@ -97,13 +95,12 @@ FOREGROUND DescribeForeground(HWND hWnd)
 void CCharacterWnd::LoadFullScreenConfig(const CStrBuf& text)
 {
     ParseFullScreenConfig(text, fullScreen);
-    if (!fullScreen.bStay)
-        WatchFullScreen();
+    WatchFullScreen();
 }
 
 void CCharacterWnd::WatchFullScreen()
 {
-    if (hForegroundHook || !AddWatcher(this))
+    if (fullScreen.bStay || hForegroundHook || !AddWatcher(this))
         return;
     hForegroundHook = Hook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, 0, 0);
     if (!hForegroundHook)
@@ -111,29 +108,37 @@ void CCharacterWnd::WatchFullScreen()
         RemoveWatcher(this);
         return;
     }
-    StartTimer(FOREGROUND_TIMER_ID, FOREGROUND_POLL_MS);
-    bForegroundPolled = 1;
+    SyncForegroundPoll();
     CheckFullScreen();
 }
 
-void CCharacterWnd::StopForegroundPoll()
+void CCharacterWnd::SyncForegroundPoll()
 {
+    const UINT uMs = !hForegroundHook || !bForegroundPolled ? 0
+                     : bWakes == WAKES_ALL                  ? FOREGROUND_POLL_MS
+                                                            : FOREGROUND_STILL_POLL_MS;
+    if (uMs == uForegroundPollMs)
+        return;
     // Not StopTimer: on the way out the window may be gone, and its timers
     // with it.
-    if (bForegroundPolled)
+    if (uMs)
+        StartTimer(FOREGROUND_TIMER_ID, uMs);
+    else
         KillTimer(hWnd, FOREGROUND_TIMER_ID);
-    bForegroundPolled = 0;
+    uForegroundPollMs = uMs;
 }
 
 void CCharacterWnd::UnwatchFullScreen()
 {
     RemoveWatcher(this);
-    StopForegroundPoll();
     Unhook(hForegroundHook);
     Unhook(hForegroundMoveHook);
     Unhook(hForegroundGoneHook);
+    SyncForegroundPoll();
     hWndForeground = nullptr;
-    // Only on the way out: the window goes as it is.
+    bForegroundProgram = 0;
+    // Never aside while hidden to the icon, so this is the way out: the
+    // window goes as it is.
     bAside = 0;
 }
 
@@ -144,8 +149,13 @@ void CCharacterWnd::OnForegroundEvent(DWORD dwEvent, HWND hWndEvent, LONG idObje
     if (dwEvent != EVENT_SYSTEM_FOREGROUND &&
         (hWndEvent != hWndForeground || idObject != OBJID_WINDOW))
         return;
-    if (dwEvent == EVENT_SYSTEM_FOREGROUND)
-        StopForegroundPoll();
+    // Under Wine the foreground events of this process's own windows come,
+    // and tell nothing of the others'.
+    if (dwEvent == EVENT_SYSTEM_FOREGROUND && bEventsFromOthers)
+    {
+        bForegroundPolled = 0;
+        SyncForegroundPoll();
+    }
     CheckFullScreen();
 }
 
@@ -162,16 +172,24 @@ void CCharacterWnd::CheckFullScreen()
         // Our own windows need no watching: they never send the character
         // aside. The hide and the end come as one range, moves apart, so no
         // focus or value events of the program's wake the character.
-        if (dwThread && dwProcess != GetCurrentProcessId())
+        const bool bOthers = dwThread && dwProcess != GetCurrentProcessId();
+        if (bOthers)
         {
             hForegroundMoveHook =
                 Hook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, dwProcess, dwThread);
             hForegroundGoneHook = Hook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE, dwProcess, dwThread);
         }
+        // None, the desktop or a window of our own never sends the character
+        // aside: while it keeps the foreground, a look asks only that.
+        bForegroundProgram = bOthers && !IsDesktop(hFg) ? 1 : 0;
     }
-    RECT rcSelf = {};
-    GetWindowRect(hWnd, &rcSelf);
-    const bool bStepAside = StepsAside(DescribeForeground(hFg), monitors, rcSelf);
+    bool bStepAside = false;
+    if (bForegroundProgram)
+    {
+        RECT rcSelf = {};
+        GetWindowRect(hWnd, &rcSelf);
+        bStepAside = StepsAside(DescribeProgram(hFg), monitors, rcSelf);
+    }
     if (bStepAside && !bAside)
         StepAside();
     else if (!bStepAside && bAside)

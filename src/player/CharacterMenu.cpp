@@ -148,6 +148,7 @@ LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
         Resume(KEEP_GEOMETRY, USE_POSITION);
         bFrozen = bWasFrozen;
         SyncTimers();
+        SyncWatches();
     }
     return Default(WM_RBUTTONDOWN, wParam, lParam);
 }

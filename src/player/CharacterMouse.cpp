@@ -120,7 +120,8 @@ LRESULT CCharacterWnd::OnCaptureChanged(HWND hNewCapture)
 void CCharacterWnd::SyncCursorHook()
 {
     const bool bWanted =
-        hWnd && desktop.nChasePic >= 0 && !bInTray && chase.state == CHASE_OFF && !bCursorPolled;
+        hWnd && desktop.nChasePic >= 0 && bWakes == WAKES_ALL && chase.state == CHASE_OFF &&
+        !bCursorPolled;
     if (!bWanted)
     {
         StopWatchingCursor();

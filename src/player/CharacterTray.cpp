@@ -80,6 +80,7 @@ bool CCharacterWnd::HideToTray()
         return false;
     }
     bInTray = 1;
+    SyncWatches();
     Hide();
     return true;
 }
@@ -94,6 +95,7 @@ bool CCharacterWnd::RestoreFromTray()
     KeepInReach();
     Show(SW_SHOW);
     bInTray = 0;
+    SyncWatches();
     return true;
 }
 

@@ -52,9 +52,18 @@ const LONG KEEP_FRAME = -1;
 const UINT_PTR FRAME_TIMER_ID = 1;
 const UINT_PTR MOVE_TIMER_ID = 2;
 // Where the foreground changes are not told (Wine tells none across
-// processes), the foreground window is looked at this often instead.
+// processes), the foreground window is looked at this often instead; frozen
+// or aside, nothing else can change, and this pace still steps aside within
+// a second of a program going full screen.
 const UINT_PTR FOREGROUND_TIMER_ID = 3;
 const UINT FOREGROUND_POLL_MS = 250;
+const UINT FOREGROUND_STILL_POLL_MS = 900;
+// What may wake the character besides its two timers (SyncWatches): all its
+// watches while it lives, the full-screen watch alone while it is frozen or
+// aside, nothing (but the icon's messages) while it is hidden.
+const BYTE WAKES_ALL = 0;
+const BYTE WAKES_FULLSCREEN = 1;
+const BYTE WAKES_NOTHING = 2;
 const UINT ANIMATION_TICK_MS = 10;
 // A chaser that is not chasing looks for the cursor this often, unless the
 // cursor's hook tells it of every move.
@@ -147,6 +156,11 @@ public:
     void ResumeShown();
     // Starts or stops each timer as the shown picture and state need it.
     void SyncTimers();
+    // Sets or removes the hooks and the full-screen poll as the state needs
+    // them (WAKES_ALL...). Called while the character runs (from SyncTimers)
+    // and where it settles frozen, aside or hidden; the freezes inside a
+    // picture change, a drag or a menu pass and leave the watches as they are.
+    void SyncWatches();
     void OnFrameStep();
     void OnMoveStep();
     // The ticks from now until a step of each timer can change something;
@@ -300,6 +314,10 @@ public:
     // full read. Replaceable by tests.
     static BOOL (*pfnGroundHolds)(HWND hOn, const RECT& rcOn, POINT ptFeet);
     static BOOL(WINAPI* pfnGetCursorPos)(POINT* pt);
+    // Whether the system tells this process of other processes' windows
+    // (CrossProcessEvents.h), asked once as the configuration loads;
+    // replaceable by tests.
+    static bool (*pfnCrossProcessEvents)();
     // The window events that tell a character with a floor when the desktop
     // changed (without them it polls); replaceable by tests, which then send
     // the events themselves. OnDesktopEvent is the hooks' procedure.
@@ -338,7 +356,9 @@ public:
     void UnwatchFullScreen();
     // A foreground change, or a move, hiding or end of the foreground window.
     void OnForegroundEvent(DWORD dwEvent, HWND hWndEvent, LONG idObject);
-    void StopForegroundPoll();
+    // Starts, stops or re-paces the look at the foreground on
+    // FOREGROUND_TIMER_ID.
+    void SyncForegroundPoll();
     void CheckFullScreen();
     void StepAside();
     void ComeBack();
@@ -418,6 +438,13 @@ protected:
     // Milliseconds of ticks since the ground was read; GROUND_REFRESH_MS or
     // more reads it at the next tick (GROUND_SAFETY_MS while watched).
     DWORD dwGroundAge;
+    // The system tells of other processes' windows (Wine does not). The
+    // ground is polled for good: the system tells nothing, the hooks cannot
+    // be set, or a read found a change no event told of.
+    BYTE bEventsFromOthers = 1;
+    BYTE bDesktopPolled = 0;
+    // What may wake the character now (WAKES_ALL...).
+    BYTE bWakes = WAKES_ALL;
     // The window events' hooks, all or none; the desktop changes they have
     // counted (process-wide: an event procedure is told of no window) and
     // how many of them the ground read has seen.
@@ -488,9 +515,14 @@ protected:
     HWINEVENTHOOK hForegroundMoveHook = nullptr;
     HWINEVENTHOOK hForegroundGoneHook = nullptr;
     HWND hWndForeground = nullptr;
-    // The foreground is looked at on FOREGROUND_TIMER_ID until the first
-    // foreground event shows that the system tells of them.
-    BYTE bForegroundPolled = 0;
+    // It is another program's, and not the desktop's or the shell's.
+    BYTE bForegroundProgram = 0;
+    // The foreground is looked at on FOREGROUND_TIMER_ID (every
+    // uForegroundPollMs, 0 while it is not) until the first foreground event
+    // shows that the system tells of them, or for good where it is known to
+    // tell none across processes.
+    BYTE bForegroundPolled = 1;
+    UINT uForegroundPollMs = 0;
     BYTE bAside = 0;
     BYTE bFrozenBeforeAside = 0;
 

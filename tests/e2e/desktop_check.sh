@@ -2,7 +2,8 @@
 # Characters that notice their desktop, seen from outside: ordinary windows
 # opened by the probe at known places are the ground. A walker with
 # Floor="1" starting above a window falls onto its top edge, walks along it,
-# falls off its end onto the work area's bottom and walks on; a standing
+# falls off its end onto the work area's bottom and walks on; a slow walker
+# falls where a window of another process was as soon as it closes; a standing
 # character rides the window it stands on when the window moves and falls
 # when it closes; let go in mid-air after a fast sideways drag it flies on
 # sideways before it lands; a chaser runs to the cursor when it comes near
@@ -47,11 +48,31 @@ bottom=$(count "$out/floor-track.txt" "b == $wb && l > $last")
 [ "$bottom" -ge 10 ] || fail "after the ledge it did not walk on along the work area's bottom"
 echo "floor: fell onto the ledge, walked x $first..$last on it, then on along the bottom"
 
+# --- The window under a slow walker closes ----------------------------------
+# 1 px every 10 ms, so each tenth of a second on air is 10 px past where the
+# window was. Where no window event of another process comes (Wine), the
+# player polls the ground from the start: it falls within a poll or two.
+"$runner" --timeout 60 "$probe" underfoot 300 300 300 200 2500 4000 >"$out/underfoot-track.txt" &
+underfoot_pid=$!
+pids+=("$underfoot_pid")
+for _ in $(seq 100); do grep -q '^open' "$out/underfoot-track.txt" && break; sleep 0.1; done
+start_character slowfloor
+wait "$underfoot_pid"
+stop_character
+[ "$(count "$out/underfoot-track.txt" 'b == 300')" -ge 10 ] ||
+    fail "the slow walker never stood on the window's top edge at 300 (see underfoot-track.txt)"
+closed=$(awk '$1 == "closed" { print $2 + 0 }' "$out/underfoot-track.txt")
+[ -n "$closed" ] || fail "the probe did not close the window (see underfoot-track.txt)"
+x_closed=$(awk -v c="$closed" '$1 == "at" && $2 <= c && $6 == 300 { x = $3 } END { print x }' "$out/underfoot-track.txt")
+read -r t_fell x_fell < <(awk -v c="$closed" '$1 == "at" && $2 > c && $6 > 300 { print $2, $3; exit }' "$out/underfoot-track.txt")
+[ -n "${t_fell:-}" ] || fail "the slow walker did not fall when the window under it closed (see underfoot-track.txt)"
+late=$((t_fell - closed))
+[ "$late" -le 250 ] ||
+    fail "the window closed under the walker at x $x_closed; it walked on air for $late ms to x $x_fell before it fell"
+echo "underfoot: the window closed under x $x_closed; the walker fell $late ms later at x $x_fell"
+
 # --- Riding a moving window, falling when it closes ---------------------------
-# Where no window events come from another process (Wine), the player sees
-# the first move only at its next safety read, up to 3 s of its ticks later,
-# and polls from then on: the moved ledge stays 7 s, time for a slow
-# machine's late read.
+# The moved ledge stays 7 s, time for a slow machine's late reads.
 ledge 350 400 250 40 10000 3000 450 300
 start_character floorstand
 probe track 10000 >"$out/ride-track.txt"

@@ -4,8 +4,8 @@
 # cover the primary monitor, restores it, makes it full screen again and
 # closes it; after each step it reports whether the character's window is
 # visible and where. A character without the key hides while the window is
-# full screen and comes back at the same place; one with Fullscreen="stay"
-# stays throughout. The probe's reports stay in OUT_DIR.
+# full screen and comes back at the same place, frozen from its menu too;
+# one with Fullscreen="stay" stays throughout. The probe's reports stay in OUT_DIR.
 #
 #   fullscreen_check.sh RUNNER PLAYER.exe window_probe.exe e2e-skin OUT_DIR
 set -u
@@ -47,6 +47,21 @@ stop
 [ "$(after closed aside.txt)" = "1 $home" ] ||
     fail "when the full-screen window closed the character was not back at $home (see aside.txt)"
 echo "aside: hidden while full screen, back at $home after"
+
+# --- Frozen, aside all the same -------------------------------------------------
+# Frozen, the character looks at the foreground less often (where no event
+# tells of it), and still within a second.
+start menu
+probe post 0x8014 0x10000 7000 || fail "no character to freeze"
+sleep 0.5
+home=$(window_rect)
+probe fullscreen 1200 >"$out/frozen.txt"
+stop
+[ "$(after full frozen.txt | cut -d' ' -f1)" = 0 ] ||
+    fail "the frozen character stayed shown over a full-screen window (see frozen.txt)"
+[ "$(after restored frozen.txt)" = "1 $home" ] ||
+    fail "when the window left full screen the frozen character was not back at $home (see frozen.txt)"
+echo "frozen: hidden while full screen, back at $home after"
 
 # --- Fullscreen="stay" ------------------------------------------------------------
 start stay

@@ -84,6 +84,16 @@ void SendEvent(DWORD dwEvent, HWND hWnd, LONG idObject = OBJID_WINDOW)
     g_pfnEventProc(nullptr, dwEvent, hWnd, idObject, CHILDID_SELF, 0, 0);
 }
 
+// Whether the system tells of other processes' windows: as Windows does
+// unless a test says it is one that tells nothing (as Wine, which the tests
+// run on).
+bool g_bEventsCome = true;
+
+bool FakeCrossProcessEvents()
+{
+    return g_bEventsCome;
+}
+
 class Desktop : public testing::Test
 {
 protected:
@@ -106,6 +116,9 @@ protected:
         pfnUnhook = CCharacterWnd::pfnUnhookWinEvent;
         CCharacterWnd::pfnSetWinEventHook = FakeSetWinEventHook;
         CCharacterWnd::pfnUnhookWinEvent = FakeUnhookWinEvent;
+        g_bEventsCome = true;
+        pfnEventsCome = CCharacterWnd::pfnCrossProcessEvents;
+        CCharacterWnd::pfnCrossProcessEvents = FakeCrossProcessEvents;
     }
     ~Desktop() override
     {
@@ -114,6 +127,7 @@ protected:
         CCharacterWnd::pfnGetCursorPos = pfnCursor;
         CCharacterWnd::pfnSetWinEventHook = pfnHook;
         CCharacterWnd::pfnUnhookWinEvent = pfnUnhook;
+        CCharacterWnd::pfnCrossProcessEvents = pfnEventsCome;
         for (HWND h : others)
             DestroyWindow(h);
     }
@@ -182,6 +196,7 @@ protected:
     BOOL(WINAPI* pfnCursor)(POINT*);
     HWINEVENTHOOK(WINAPI* pfnHook)(DWORD, DWORD, HMODULE, WINEVENTPROC, DWORD, DWORD, UINT);
     BOOL(WINAPI* pfnUnhook)(HWINEVENTHOOK);
+    bool (*pfnEventsCome)();
 };
 
 // Told of the desktop's changes, a character standing on unchanged ground
@@ -293,6 +308,34 @@ TEST_F(Desktop, WithoutTheEventsItPollsTheGround)
     g_nGroundReads = 0;
     Ticks(200);
     EXPECT_EQ(200 / int(GROUND_REFRESH_MS / ANIMATION_TICK_MS), g_nGroundReads);
+}
+
+// Where the system is known to tell no events of other processes' windows
+// (Wine), the hooks are not asked for and the ground is read every poll from
+// the first tick: a window closing under a walker is noticed within a poll,
+// not at the first safety read.
+TEST_F(Desktop, KnownToHearNoEventsItPollsFromTheStart)
+{
+    const int nPoll = GROUND_REFRESH_MS / ANIMATION_TICK_MS;
+    g_bHooksWork = true;
+    g_bEventsCome = false;
+    g_windows = {{1, UNDER_FEET}};
+    ASSERT_TRUE(Load("Floor=\"1\"\n", POINT{400, 370}, 1));
+    EXPECT_EQ(0, g_nHooks);
+    Ticks(1);
+    g_nGroundReads = 0;
+    Ticks(2 * nPoll);
+    EXPECT_EQ(2, g_nGroundReads);
+    ASSERT_FALSE(wnd.bFalling);
+
+    g_windows = {};
+    int nTicks = 0;
+    while (!wnd.bFalling && nTicks < 2 * int(GROUND_SAFETY_MS / ANIMATION_TICK_MS))
+    {
+        Ticks(1);
+        ++nTicks;
+    }
+    EXPECT_LE(nTicks, nPoll) << "walked on air for " << nTicks << " ticks";
 }
 
 // Polled, a character that has stood still on unchanged ground for
@@ -454,6 +497,120 @@ TEST_F(Desktop, AtRestSomeChangesStillReadTheWholeDesk)
     EXPECT_GE(g_nGroundReads, 1);
     EXPECT_EQ(4, g_nHooks);
 }
+
+// Hidden to the icon, nothing of the character wakes its thread: no timer,
+// no poll, no hook (the icon's messages come all the same). Frozen, only the
+// full-screen watch does, looking at the foreground (where no event tells of
+// it) less often than while it runs, and still within a second. Back, every
+// watch is as it was, and a character that heard the events reads the whole
+// ground at once: none told it what changed while it was away.
+struct STILL
+{
+    const char* pName;
+    bool bEventsCome;
+    bool bHidden;
+};
+
+void PrintTo(const STILL& c, std::ostream* os)
+{
+    *os << c.pName;
+}
+
+class Still : public Desktop, public testing::WithParamInterface<STILL>
+{
+protected:
+    // The system's timer uTimerId was armed for the window (and is no more).
+    bool TimerWasArmed(UINT_PTR uTimerId) { return KillTimer(wnd.Window(), uTimerId) != FALSE; }
+};
+
+TEST_P(Still, WakesForNothingButWhatCanChangeIt)
+{
+    const STILL& c = GetParam();
+    const int nDesktopHooks = c.bEventsCome ? 4 : 0;
+    g_bHooksWork = true;
+    g_bEventsCome = c.bEventsCome;
+    g_bFeetLooked = true;
+    g_windows = {{1, UNDER_FEET}};
+    FakeCursorHook cursor;
+    TrayRecorder tray;
+    ASSERT_TRUE(Load("Floor=\"1\"\nChase=\"run,100\"\n", POINT{500, 370}, 0, true));
+    Ticks(1);
+    ASSERT_EQ(nDesktopHooks, g_nHooks);
+    ASSERT_EQ(1, FakeCursorHook::nLive);
+    ASSERT_NE(nullptr, wnd.hForegroundHook);
+    // Where the events come, the first foreground event ends the poll.
+    const UINT uPoll = wnd.uForegroundPollMs;
+    if (!c.bEventsCome)
+    {
+        ASSERT_EQ(FOREGROUND_POLL_MS, uPoll);
+    }
+
+    if (c.bHidden)
+    {
+        ASSERT_TRUE(wnd.HideToTray());
+    }
+    else
+        wnd.ToggleFreeze();
+    EXPECT_FALSE(TimerWasArmed(FRAME_TIMER_ID));
+    EXPECT_FALSE(TimerWasArmed(MOVE_TIMER_ID));
+    EXPECT_EQ(0, g_nHooks) << "the desktop's events";
+    EXPECT_EQ(0, FakeCursorHook::nLive) << "the cursor's hook";
+    if (c.bHidden)
+    {
+        EXPECT_EQ(nullptr, wnd.hForegroundHook);
+        EXPECT_EQ(0u, wnd.uForegroundPollMs);
+        EXPECT_FALSE(TimerWasArmed(FOREGROUND_TIMER_ID));
+    }
+    else
+    {
+        EXPECT_NE(nullptr, wnd.hForegroundHook);
+        if (!c.bEventsCome)
+        {
+            EXPECT_GT(wnd.uForegroundPollMs, FOREGROUND_POLL_MS) << "no cheaper than running";
+            EXPECT_LE(wnd.uForegroundPollMs, 1000u) << "stepping aside within a second";
+        }
+    }
+
+    g_nGroundReads = 0;
+    if (c.bHidden)
+    {
+        ASSERT_TRUE(wnd.RestoreFromTray());
+    }
+    else
+        wnd.ToggleFreeze();
+    EXPECT_EQ(nDesktopHooks, g_nHooks);
+    EXPECT_EQ(1, FakeCursorHook::nLive);
+    EXPECT_NE(nullptr, wnd.hForegroundHook);
+    EXPECT_EQ(uPoll, wnd.uForegroundPollMs);
+    Ticks(1);
+    EXPECT_EQ(c.bEventsCome ? 1 : 0, g_nGroundReads) << "a whole read after the events' gap";
+    EXPECT_TRUE(TimerWasArmed(MOVE_TIMER_ID));
+    wnd.ReleaseAll(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Still,
+                         testing::Values(STILL{"hidden, events told", true, true},
+                                         STILL{"frozen, events told", true, false},
+                                         STILL{"hidden, no events told", false, true},
+                                         STILL{"frozen, no events told", false, false}));
+
+// The foreground is looked at until a foreground event shows that they come;
+// where the system is known to tell none of other programs (Wine), an event
+// of the character's own windows shows nothing, and the looks go on.
+class ForegroundEvent : public Desktop, public testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ForegroundEvent, EndsTheLooksOnlyWhereTheEventsCome)
+{
+    g_bEventsCome = GetParam();
+    ASSERT_TRUE(Load("", POINT{500, 370}, 0, true));
+    ASSERT_EQ(FOREGROUND_POLL_MS, wnd.uForegroundPollMs);
+    wnd.OnForegroundEvent(EVENT_SYSTEM_FOREGROUND, wnd.Window(), OBJID_WINDOW);
+    EXPECT_EQ(g_bEventsCome ? 0u : FOREGROUND_POLL_MS, wnd.uForegroundPollMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ForegroundEvent, testing::Bool());
 
 TEST_F(Desktop, WithoutTheKeysItWalksThroughEverything)
 {

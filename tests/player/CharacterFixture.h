@@ -31,6 +31,7 @@ public:
     using CCharacterWnd::bMoving;
     using CCharacterWnd::dwGroundAge;
     using CCharacterWnd::dwRepeatCount;
+    using CCharacterWnd::hForegroundHook;
     using CCharacterWnd::hMenuPopup;
     using CCharacterWnd::nScreenH;
     using CCharacterWnd::nScreenW;
@@ -40,6 +41,7 @@ public:
     using CCharacterWnd::Scale;
     using CCharacterWnd::skin;
     using CCharacterWnd::TIMERARM;
+    using CCharacterWnd::uForegroundPollMs;
 
     // Gives the object a plain window of its own (as creation would) and
     // reads the package file.

@@ -41,6 +41,9 @@
 //   e2e-skin PLAYER.exe floor OUT.exe    Floor="1": a 40x30 cyan walker at
 //                                        (320, 100), 2 pixels right every
 //                                        10 ms; "fall" yellow
+//   e2e-skin PLAYER.exe slowfloor OUT.exe
+//                                        the same walker at (320, 100), 1
+//                                        pixel right every 10 ms
 //   e2e-skin PLAYER.exe floorstand OUT.exe
 //                                        Floor="1": a red 40x30 main picture
 //                                        at (420, 200), "fall" yellow
@@ -222,8 +225,8 @@ int main(int argc, char** argv)
     if (argc != 4)
     {
         std::fprintf(stderr, "usage: e2e-skin PLAYER.exe shaped|walker|menu|nomenu4|widemenu|"
-                             "upright-HOW|far|second|stay|crosser|low|floor|floorstand|chaser|"
-                             "mirrorwalker|chooser|starter|scripts|climber OUT.exe\n");
+                             "upright-HOW|far|second|stay|crosser|low|floor|slowfloor|floorstand|"
+                             "chaser|mirrorwalker|chooser|starter|scripts|climber OUT.exe\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -262,11 +265,12 @@ int main(int argc, char** argv)
                           ",20,20,0,0,,10,8,1,0\"\n";
         pkg.entries.push_back(Strip(20, 20, 1, false, 4));
     }
-    else if (std::strcmp(argv[2], "floor") == 0)
+    else if (std::strcmp(argv[2], "floor") == 0 || std::strcmp(argv[2], "slowfloor") == 0)
     {
-        pkg.strMainConf = strHead + "PicNum=\"2\"\nPic=\"walk,,,320,100,40,30,0,0,0,10,2,0,0\"\n"
-                                    "Pic=\"fall,,,,,40,30,0,0,1,0,0,0,0\"\n"
-                                    "Floor=\"1\"\nPicFall=\"fall\"\n";
+        const std::string strStep = argv[2][0] == 's' ? "1" : "2";
+        pkg.strMainConf = strHead + "PicNum=\"2\"\nPic=\"walk,,,320,100,40,30,0,0,0,10," + strStep +
+                          ",0,0\"\nPic=\"fall,,,,,40,30,0,0,1,0,0,0,0\"\n"
+                          "Floor=\"1\"\nPicFall=\"fall\"\n";
         pkg.entries.push_back(Strip(40, 30, 1, false, 4));
         pkg.entries.push_back(Strip(40, 30, 1, false, 3));
     }

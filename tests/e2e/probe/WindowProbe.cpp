@@ -18,6 +18,13 @@
 //                             opens an ordinary window at L, T of W x H for
 //                             MS milliseconds (then closes it), moving it to
 //                             L2, T2 AT_MS milliseconds after it opened
+//   window_probe underfoot L T W H AT_MS MS
+//                             the same ledge, open until AT_MS milliseconds
+//                             after the first one came (waiting up to 15 s
+//                             for it), tracking it meanwhile as track does
+//                             for MS milliseconds from its coming; prints
+//                             "open" once the ledge is, "closed MS" as it
+//                             closes
 //   window_probe crowd L T W H N MS
 //                             the same ledge with N narrow windows (2 px wide,
 //                             every 3 px from L + 1, from T - 20 to T + 20)
@@ -164,19 +171,21 @@ int Input()
 
 // Sampling in one process: a probe started per sample would miss most of a
 // fast walker's places.
-int Track(DWORD dwMs)
+struct TRACKER
 {
-    const DWORD dwStart = GetTickCount();
     RECT rcLast = {0, 0, -1, -1};
     bool bVisibleLast = false;
-    for (DWORD dwNow = 0; dwNow < dwMs; dwNow = GetTickCount() - dwStart)
+
+    // One look at the first one, dwNow milliseconds into the track: a line
+    // when it moved or was shown or hidden; false when it is gone.
+    bool Look(DWORD dwNow)
     {
         HWND hWnd = FindWindowA(CLASS_NAME, nullptr);
         if (!hWnd)
         {
             printf("gone %lu\n", static_cast<unsigned long>(dwNow));
             fflush(stdout);
-            return 1;
+            return false;
         }
         RECT rc;
         GetWindowRect(hWnd, &rc);
@@ -190,6 +199,18 @@ int Track(DWORD dwMs)
         }
         rcLast = rc;
         bVisibleLast = bVisible;
+        return true;
+    }
+};
+
+int Track(DWORD dwMs)
+{
+    const DWORD dwStart = GetTickCount();
+    TRACKER tracker;
+    for (DWORD dwNow = 0; dwNow < dwMs; dwNow = GetTickCount() - dwStart)
+    {
+        if (!tracker.Look(dwNow))
+            return 1;
         Sleep(2);
     }
     return 0;
@@ -243,6 +264,41 @@ int Ledge(int argc, char** argv)
     }
     RunFor(dwStart, dwLife);
     DestroyWindow(hWnd);
+    return 0;
+}
+
+int Underfoot(char** argv)
+{
+    HWND hWnd = OpenProbeWindow("ledge", WS_BORDER, atoi(argv[2]), atoi(argv[3]), atoi(argv[4]),
+                                atoi(argv[5]));
+    if (!hWnd)
+        return 1;
+    printf("open\n");
+    fflush(stdout);
+    const DWORD dwWaitEnd = GetTickCount() + 15000;
+    while (CountWindows() == 0)
+    {
+        if (static_cast<LONG>(GetTickCount() - dwWaitEnd) >= 0)
+            return 1;
+        RunFor(GetTickCount(), 20);
+    }
+    const DWORD dwStart = GetTickCount();
+    const DWORD dwClose = static_cast<DWORD>(atoi(argv[6]));
+    const DWORD dwMs = static_cast<DWORD>(atoi(argv[7]));
+    TRACKER tracker;
+    for (DWORD dwNow = 0; dwNow < dwMs; dwNow = GetTickCount() - dwStart)
+    {
+        if (hWnd && dwNow >= dwClose)
+        {
+            DestroyWindow(hWnd);
+            hWnd = nullptr;
+            printf("closed %lu\n", static_cast<unsigned long>(dwNow));
+            fflush(stdout);
+        }
+        if (!tracker.Look(dwNow))
+            return 1;
+        RunFor(GetTickCount(), 2);
+    }
     return 0;
 }
 
@@ -424,6 +480,8 @@ int main(int argc, char** argv)
         return Crowd(argv);
     if (argc >= 7 && strcmp(argv[1], "ledge") == 0)
         return Ledge(argc, argv);
+    if (argc >= 8 && strcmp(argv[1], "underfoot") == 0)
+        return Underfoot(argv);
     if (argc >= 3 && strcmp(argv[1], "fullscreen") == 0)
         return FullScreen(static_cast<DWORD>(atoi(argv[2])));
     if (argc >= 2 && strcmp(argv[1], "input") == 0)
@@ -432,6 +490,7 @@ int main(int argc, char** argv)
         return Caption(argv[2], argv[3]);
     fprintf(stderr, "usage: window_probe count | wait MS | info | post MSG WPARAM LPARAM | "
                     "textwidth TEXT | monitors | track MS | ledge L T W H MS [AT_MS L2 T2] |\n"
-                    "       crowd L T W H N MS | input | caption HEX OUT.bmp\n");
+                    "       underfoot L T W H AT_MS MS | crowd L T W H N MS | input |\n"
+                    "       caption HEX OUT.bmp\n");
     return 2;
 }
