@@ -58,7 +58,7 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
         }
     }
     ReleasePictures();
-    shown.Select(PIC_NONE);
+    motion.Select(PIC_NONE);
     return false;
 }
 
@@ -77,17 +77,17 @@ bool CCharacterWnd::LoadPictures()
 // walking when it moves.
 void CCharacterWnd::ChooseFirstPicture()
 {
-    if (StartOnItsOwn())
+    if (motion.StartOnItsOwn())
         return;
-    if ((!bMoving || skin.dwPicCount == 0) && skin.pPicMain)
-        shown.Select(PIC_MAIN);
+    if ((!motion.bMoving || skin.dwPicCount == 0) && skin.pPicMain)
+        motion.Select(PIC_MAIN);
     else
     {
-        shown.Select(0);
+        motion.Select(0);
         if (!skin.pPicMain)
-            bMoving = 1;
+            motion.bMoving = 1;
     }
-    if (!skin.pPicMain && (skin.pPics[shown.Index()].pConfig->nX == -1 || skin.pPics[shown.Index()].pConfig->nY == -1))
+    if (!skin.pPicMain && (skin.pPics[motion.nShown].pConfig->nX == -1 || skin.pPics[motion.nShown].pConfig->nY == -1))
         PlaceAt(POINT{0, 0});
 }
 
