@@ -65,6 +65,11 @@ void CCharacterMotion::Switch(LONG nIndex)
 void CCharacterMotion::LoadDesktopConfig(const CStrBuf& text)
 {
     ParseDesktopConfig(text, skin.pPics, skin.dwPicCount, desktop);
+    MeasureHeadroom();
+}
+
+void CCharacterMotion::MeasureHeadroom()
+{
     nHeadroom = Tallest(skin.pPicMain, Tallest(skin.pPicDrag, 0));
     for (DWORD i = 0; i < skin.dwPicCount; ++i)
         nHeadroom = Tallest(&skin.pPics[i], nHeadroom);
@@ -74,6 +79,22 @@ void CCharacterMotion::LoadBehaviourConfig(const CStrBuf& text, DWORD dwSeed)
 {
     ParseBehaviourConfig(text, skin.pPics, skin.dwPicCount, behave);
     random = RANDOMSOURCE(dwSeed);
+}
+
+void CCharacterMotion::ChooseFirstPicture()
+{
+    if (StartOnItsOwn())
+        return;
+    if ((!bMoving || skin.dwPicCount == 0) && skin.pPicMain)
+        Select(PIC_MAIN);
+    else
+    {
+        Select(0);
+        if (!skin.pPicMain)
+            bMoving = 1;
+    }
+    if (!skin.pPicMain && (skin.pPics[nShown].pConfig->nX == -1 || skin.pPics[nShown].pConfig->nY == -1))
+        host.PlaceAt(POINT{0, 0});
 }
 
 bool CCharacterMotion::StartOnItsOwn()
@@ -250,7 +271,7 @@ void CCharacterMotion::HandOver(const PICCONFIG& config)
                       MotionCause::HandOver);
         return;
     }
-    const NEXTCHOICE& choice = ChoiceAt(*pLine, random.Below(pLine->dwTotal));
+    const NEXTCHOICE& choice = Draw(*pLine, false);
     // A climber climbs only at a wall, and hangs only where a climb ends:
     // chosen elsewhere, the walk goes on.
     if (CanClimb() && (choice.nPic == behave.nClimbPic || choice.nPic == behave.nHangPic))
@@ -294,6 +315,13 @@ bool CCharacterMotion::Drop(POINT pt)
     if (!bClick)
         bDragMoved = 0;
     return bClick;
+}
+
+const NEXTCHOICE& CCharacterMotion::Draw(const NEXTLINE& line, bool bAtWall)
+{
+    const NEXTCHOICE& choice = ChoiceAt(line, random.Below(line.dwTotal));
+    host.Drew(line.nFrom, static_cast<DWORD>(&choice - line.choices), bAtWall);
+    return choice;
 }
 
 void CCharacterMotion::Restore(LONG nIndex)
@@ -450,6 +478,7 @@ void CCharacterMotion::StartFall(double dVX, double dVY)
     nFallShown = nShown;
     const PICCONFIG* pConfig = Config();
     fall.Start(ptPos, pConfig ? SizeOf(*pConfig) : SIZE{0, 0}, dVX, dVY);
+    host.Fell();
 }
 
 void CCharacterMotion::FallOneStep()
@@ -579,9 +608,9 @@ bool CCharacterMotion::ClimbsAtWall(POINT ptFrom, POINT ptTo)
     CLIMBWALL wall;
     if (!FindWall(ground, ptFrom, ptTo, SizeOf(*pConfig), wall))
         return false;
+    host.MetWall(wall, ptFrom);
     const NEXTLINE* pLine = behave.LineOf(nShown);
-    if (pLine && Lists(*pLine, behave.nClimbPic) &&
-        ChoiceAt(*pLine, random.Below(pLine->dwTotal)).nPic == behave.nClimbPic)
+    if (pLine && Lists(*pLine, behave.nClimbPic) && Draw(*pLine, true).nPic == behave.nClimbPic)
     {
         host.PlaceAt(ptFrom);
         StartClimb(wall);
@@ -630,7 +659,10 @@ void CCharacterMotion::ClimbOneStep()
         const bool bGoesOn = climbWall.Along(nHangDir, SizeOf(*pConfig), nStep, pt);
         host.PlaceAt(pt);
         if (!bGoesOn)
+        {
+            host.LeftWall();
             LetGoOfWall(nPicBeforeClimb);
+        }
         return;
     }
     const CLIMBEND end = climbWall.Up(SizeOf(*pConfig), nStep, pt);
@@ -641,6 +673,7 @@ void CCharacterMotion::ClimbOneStep()
 
 void CCharacterMotion::ReachTop(CLIMBEND end)
 {
+    host.LeftWall();
     if (end == CLIMB_STEPS_ONTO)
     {
         climb = MotionClimb::Off;
@@ -670,9 +703,10 @@ void CCharacterMotion::ClimbHandOver()
     const NEXTLINE* pLine = behave.LineOf(nShown);
     if (!pLine)
         return;
-    const NEXTCHOICE& choice = ChoiceAt(*pLine, random.Below(pLine->dwTotal));
+    const NEXTCHOICE& choice = Draw(*pLine, false);
     if (choice.nPic == nShown)
         return;
+    host.LeftWall();
     // The fall picture lets go; after the fall the walk from before the
     // climb goes on. Any other picture shows once it has landed.
     LetGoOfWall(choice.nPic == desktop.nFallPic ? nPicBeforeClimb : choice.nPic);

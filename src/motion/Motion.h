@@ -66,7 +66,12 @@ public:
     // dwSeed starts the random source.
     void LoadDesktopConfig(const CStrBuf& text);
     void LoadBehaviourConfig(const CStrBuf& text, DWORD dwSeed);
-    // The Start picture, walking when it moves; false without one.
+    // The tallest picture, measured again after the desktop keys were taken.
+    void MeasureHeadroom();
+    // The picture the character starts with: a Start picture of the
+    // author's, walking when it moves; else the main picture, or without
+    // one list picture 0, walking.
+    void ChooseFirstPicture();
     bool StartOnItsOwn();
 
     // Both timers' counts and flags, as a freeze, a resume and a start
@@ -218,6 +223,8 @@ private:
     void CheckWall();
     // A stopped motion gives back the picture from before it.
     void Restore(LONG nIndex);
+    // One draw of a Next line, told to the host.
+    const NEXTCHOICE& Draw(const NEXTLINE& line, bool bAtWall);
 
     const CCharacterSkin& skin;
     const MONITORTABLE& monitors;

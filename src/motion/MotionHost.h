@@ -7,10 +7,16 @@
 
 #include <windows.h>
 
+struct CLIMBWALL;
+
 // A switch's own place: the picture's configured position, or where the
 // character stands.
 const bool USE_POSITION = true;
 const bool KEEP_POSITION = false;
+
+// A host told of every change of the desk reads the ground this often
+// besides, in case it missed one.
+const DWORD GROUND_SAFETY_MS = 3000;
 
 // Why the motion shows another picture.
 enum class MotionCause : BYTE
@@ -43,6 +49,17 @@ public:
     // The whole desk is read into the motion's ground now (after a drop:
     // nothing was read while the character was carried).
     virtual void ReadGroundNow() = 0;
+
+    // What a watcher of the motion (the skin tool's test run) is told as it
+    // happens; the player leaves them empty. A Next line drew choice
+    // dwChoice (bAtWall: the draw of a walker at a wall); a walker at
+    // ptFrom met a wall it may climb, before it drew; a fall began; a climb
+    // or hang ended by the character's own doing (on top of the wall, let
+    // go by a Next choice or at the far side of a hang).
+    virtual void Drew(LONG, DWORD, bool) {}
+    virtual void MetWall(const CLIMBWALL&, POINT) {}
+    virtual void Fell() {}
+    virtual void LeftWall() {}
 
 protected:
     ~IMotionHost() = default;

@@ -53,7 +53,7 @@ const UINT CHASE_POLL_MS = 50;
 // with them it is read when they say the desktop changed, and this often
 // besides in case one was missed.
 const DWORD GROUND_REFRESH_MS = 100;
-const DWORD GROUND_SAFETY_MS = 3000;
+// GROUND_SAFETY_MS (MotionHost.h): the read besides the events.
 // Polled, a character that has stood still on unchanged ground for this
 // many reads reads it only this often, until something changes or it moves.
 const DWORD GROUND_QUIET_READS = 30;
@@ -405,9 +405,6 @@ private:
     LRESULT OnLeftButtonDown(LPARAM lParam);
     LRESULT OnLeftButtonUp(LPARAM lParam);
     LRESULT Default(UINT uMsg, WPARAM wParam, LPARAM lParam);
-
-    // Configuration helpers.
-    void ChooseFirstPicture();
 
     // Notification-area icon records.
     bool AddTrayIcon();

@@ -262,9 +262,11 @@ MODELWATCH CRunWatch::Watch()
 
 POINT CRunWatch::Feet(const SHOWNSTATE& s) const
 {
+    // The art is measured in its own pixels; the character shows each as a
+    // square of Scale() screen pixels.
     const ARTPLACE& a = Art(s);
-    const long w = model.View(s.nPic)->nWidth;
-    return POINT{s.pt.x + (s.bMirrored ? w - a.xFeet : a.xFeet), s.pt.y + a.yFeet};
+    const long k = model.Scale(), w = model.View(s.nPic)->nWidth;
+    return POINT{s.pt.x + k * (s.bMirrored ? w - a.xFeet : a.xFeet), s.pt.y + k * a.yFeet};
 }
 
 POINT CRunWatch::Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const
@@ -278,9 +280,9 @@ POINT CRunWatch::Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const
 RECT CRunWatch::ArtOnScreen(const SHOWNSTATE& s) const
 {
     const RECT& r = Art(s).rcArt;
-    const long w = model.View(s.nPic)->nWidth;
+    const long k = model.Scale(), w = model.View(s.nPic)->nWidth;
     const LONG l = s.bMirrored ? w - r.right : r.left, rr = s.bMirrored ? w - r.left : r.right;
-    return RECT{s.pt.x + l, s.pt.y + r.top, s.pt.x + rr, s.pt.y + r.bottom};
+    return RECT{s.pt.x + k * l, s.pt.y + k * r.top, s.pt.x + k * rr, s.pt.y + k * r.bottom};
 }
 
 void CRunWatch::OnSwitch(const SHOWNSTATE& before, const SHOWNSTATE& after, SWITCHCAUSE cause)
@@ -341,14 +343,16 @@ void CRunWatch::OnWall(const CLIMBWALL& wall, POINT ptFrom)
     // once its top reaches the wall's top, and steps onto it once its feet
     // do.
     const long yFeet = ptFrom.y + size.cy;
+    const long k = model.Scale();
     const long nUp =
-        bHangs ? yFeet - (pClimb ? pClimb->nHeight : size.cy) - wall.yTop : yFeet - wall.yTop;
+        bHangs ? yFeet - (pClimb ? k * pClimb->nHeight : size.cy) - wall.yTop : yFeet - wall.yTop;
     long nAlong = 0;
     if (bHangs && pHang)
     {
-        const long x = wall.ClimberX(pHang->nWidth);
-        nAlong = (wall.hWnd ? wall.nDir : -wall.nDir) > 0 ? wall.rcArea.right - pHang->nWidth - x
-                                                          : x - wall.rcArea.left;
+        const long x = wall.ClimberX(k * pHang->nWidth);
+        nAlong = (wall.hWnd ? wall.nDir : -wall.nDir) > 0
+                     ? wall.rcArea.right - k * pHang->nWidth - x
+                     : x - wall.rcArea.left;
     }
     seen.walls.push_back(WALLMET{bHangs, double(std::max(0L, nUp)), double(std::max(0L, nAlong))});
 }
@@ -369,7 +373,7 @@ void CRunWatch::AfterTick()
             u.second.Note(false, dwNow);
     unseen[s.nPic].Note(!bSeen, dwNow);
     // A climb that turns into a hang is one stay on the wall.
-    const bool bOnWall = model.Climb() != MODEL_CLIMB_OFF;
+    const bool bOnWall = model.Climb() != MotionClimb::Off;
     if (bOnWall && !stuck.bOn)
         ++dwStays;
     stuck.Note(bOnWall, dwNow);
@@ -382,7 +386,7 @@ void CRunWatch::AfterTick()
     const PICTUREVIEW* p = model.View(s.nPic);
     if (s.nPic >= 0 && p && p->dwMoveInterval && model.IsWalking() && !model.IsFalling() &&
         !model.IsDragging() && !bOnWall)
-        seen.dWalked += std::fabs(p->dStepX) * TICK_MS / p->dwMoveInterval;
+        seen.dWalked += model.Scale() * std::fabs(p->dStepX) * TICK_MS / p->dwMoveInterval;
     bWasDragging = model.IsDragging();
 }
 
