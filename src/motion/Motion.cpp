@@ -274,7 +274,7 @@ void CCharacterMotion::HandOver(const PICCONFIG& config)
     const NEXTCHOICE& choice = Draw(*pLine, false);
     // A climber climbs only at a wall, and hangs only where a climb ends:
     // chosen elsewhere, the walk goes on.
-    if (CanClimb() && (choice.nPic == behave.nClimbPic || choice.nPic == behave.nHangPic))
+    if (Rules().OnWall(choice.nPic))
         return;
     host.SwitchTo(choice.nPic, USE_POSITION, MotionCause::HandOver);
     nWalkDir = choice.bTurned ? -1 : 1;
@@ -593,10 +593,14 @@ void CCharacterMotion::AimStep(MOVESTEP& step)
 // step, or falls without one. The climbing and hanging pictures' Next lines
 // choose between going on and letting go; a wall that moves or closes, a
 // picture or walk command and a drag end it too.
+FOLLOWRULES CCharacterMotion::Rules() const
+{
+    return FOLLOWRULES(behave, desktop, skin.dwPicCount);
+}
+
 bool CCharacterMotion::CanClimb() const
 {
-    return desktop.bFloor && behave.nClimbPic >= 0 &&
-           static_cast<DWORD>(behave.nClimbPic) < skin.dwPicCount;
+    return Rules().CanClimb();
 }
 
 bool CCharacterMotion::ClimbsAtWall(POINT ptFrom, POINT ptTo)

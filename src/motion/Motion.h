@@ -12,6 +12,7 @@
 // desk or a moved cursor, the regions and painting are the host's.
 #pragma once
 
+#include "HandOverGraph.h"
 #include "MotionHost.h"
 
 #include "character/BehaviourConfig.h"
@@ -133,6 +134,8 @@ public:
     // kept; the current place when either picture is missing or both are
     // the same size.
     POINT FeetKeptPlace(LONG nIndex) const;
+    // What may follow a picture (HandOverGraph.h), by this character's keys.
+    FOLLOWRULES Rules() const;
     // A climber may climb: a floor and a climbing picture.
     bool CanClimb() const;
 

@@ -6,7 +6,7 @@
 #include "VisitOdds.h"
 
 #include "character/PicSlot.h"
-#include "desktop/MoveStep.h"
+#include "motion/HandOverGraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,17 +187,11 @@ private:
     // bottom, or its top (bHeldTop) where a climb ends hanging, both held
     // at the top.
     POINT Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const;
-    bool ClimbsOrHangs(LONG nPic) const
-    {
-        return CanClimb() && nPic >= 0 &&
-               (nPic == view.behave.nClimbPic || nPic == view.behave.nHangPic);
-    }
+    bool ClimbsOrHangs(LONG nPic) const { return Rules().OnWall(nPic); }
     RECT ArtOnScreen(const SHOWNSTATE& s) const;
-    bool CanClimb() const
-    {
-        return view.desktop.bFloor && view.behave.nClimbPic >= 0 &&
-               DWORD(view.behave.nClimbPic) < dwListCount;
-    }
+    bool CanClimb() const { return Rules().CanClimb(); }
+    FOLLOWRULES Rules() const { return FOLLOWRULES(view.behave, view.desktop, dwListCount); }
+    FOLLOWPIC FollowPic(LONG n) const;
 
     // Why a picture was not shown: it cannot be, or chance (the chain's
     // odds where they tell).
@@ -314,13 +308,11 @@ void CRunWatch::OnChoice(LONG nFrom, DWORD dwChoice, bool bAtWall)
     if (!pLine || dwChoice >= pLine->dwCount)
         return;
     const NEXTCHOICE& c = pLine->choices[dwChoice];
-    const LONG nClimb = view.behave.nClimbPic, nHang = view.behave.nHangPic;
-    const bool bClimbLine = nFrom == nClimb || nFrom == nHang;
     // At a wall only the climb is taken (else it turns); elsewhere a climber
     // ignores a climb or hang drawn away from a wall.
-    const bool bTaken = bAtWall
-                            ? c.nPic == nClimb
-                            : !(CanClimb() && !bClimbLine && (c.nPic == nClimb || c.nPic == nHang));
+    const FOLLOWRULES rules = Rules();
+    const bool bTaken = bAtWall ? c.nPic == view.behave.nClimbPic
+                                : rules.OnWall(nFrom) || !rules.OnWall(c.nPic);
     ++(bAtWall ? wallDraws : lineDraws)[nFrom];
     if (bTaken)
         ++taken[nFrom][dwChoice];
@@ -430,31 +422,21 @@ RUNREPORT CRunWatch::Run()
     return r;
 }
 
+FOLLOWPIC CRunWatch::FollowPic(LONG n) const
+{
+    const PICTUREVIEW* p = model.View(n);
+    return FOLLOWPIC{p->dwRepeat, p->nNext, p->dwMoveInterval && p->dStepX != 0.0};
+}
+
 std::vector<LONG> CRunWatch::HandsOverTo(LONG n) const
 {
     std::vector<LONG> to;
-    const PICTUREVIEW* p = model.View(n);
-    if (!p)
+    if (!model.View(n))
         return to;
-    const NEXTLINE* pLine = view.behave.LineOf(n);
-    const bool bWalks = p->dwMoveInterval && p->dStepX != 0.0;
-    if (pLine)
-    {
-        // A line is drawn from when the repeat count runs out, and at a wall.
-        for (DWORD i = 0; i < pLine->dwCount; ++i)
-        {
-            const LONG c = pLine->choices[i].nPic;
-            const bool bClimbChoice =
-                CanClimb() && (c == view.behave.nClimbPic || c == view.behave.nHangPic);
-            if ((p->dwRepeat && !bClimbChoice) ||
-                (bClimbChoice && bWalks && c == view.behave.nClimbPic))
-                to.push_back(c);
-        }
-    }
-    else if (p->dwRepeat)
-        to.push_back(NextListPicture(n, p->nNext, dwListCount));
-    if (CanClimb() && n == view.behave.nClimbPic && view.behave.nHangPic >= 0)
-        to.push_back(view.behave.nHangPic);
+    FOLLOWER followers[NEXT_CHOICES + 1];
+    const DWORD dwCount = FollowersOf(Rules(), n, FollowPic(n), followers);
+    for (DWORD i = 0; i < dwCount; ++i)
+        to.push_back(followers[i].nPic);
     return to;
 }
 
@@ -530,17 +512,19 @@ CRunWatch::NOTSHOWN CRunWatch::WhyNotShown(const PICTUREVIEW& p, const std::set<
 
 std::string CRunWatch::WhyNeverTaken(LONG nFrom, const NEXTCHOICE& c) const
 {
-    const PICTUREVIEW* p = model.View(nFrom);
-    const bool bClimbLine = nFrom == view.behave.nClimbPic || nFrom == view.behave.nHangPic;
-    if (!p->dwRepeat && !(CanClimb() && c.nPic == view.behave.nClimbPic))
+    switch (::WhyNeverTaken(Rules(), nFrom, FollowPic(nFrom), c))
+    {
+    case NeverTaken::NoRepeat:
         return "can never be taken: " + Name(nFrom) + " has a repeat of 0, so it never hands over";
-    if (CanClimb() && !bClimbLine && c.nPic == view.behave.nHangPic)
+    case NeverTaken::HangAway:
         return "can never be taken: a hang only follows a climb, and is ignored when drawn "
                "elsewhere";
-    if (CanClimb() && !bClimbLine && c.nPic == view.behave.nClimbPic &&
-        !(p->dwMoveInterval && p->dStepX != 0.0))
+    case NeverTaken::ClimbNoWalk:
         return "can never be taken: the climb is taken only at a wall, and " + Name(nFrom) +
                " does not walk sideways to meet one";
+    case NeverTaken::No:
+        break;
+    }
     return std::string();
 }
 
@@ -569,8 +553,7 @@ void CRunWatch::ChoicesNotTaken(RUNREPORT& r) const
                 continue;
             // A climb is drawn for at a wall, the rest when the repeats run out.
             const bool bAtWall = CanClimb() && c.nPic == view.behave.nClimbPic &&
-                                 line.nFrom != view.behave.nClimbPic &&
-                                 line.nFrom != view.behave.nHangPic;
+                                 !Rules().OnWall(line.nFrom);
             const std::map<LONG, unsigned long>& draws = bAtWall ? wallDraws : lineDraws;
             const auto d = draws.find(line.nFrom);
             const unsigned long dwDraws = d == draws.end() ? 0 : d->second;
