@@ -415,12 +415,12 @@ private:
     // The file the package is read from; null for the program's own.
     const char* pSkinSource;
 
-    // Which timers the system is running for the window.
     void RunTimer(UINT_PTR uTimerId, UINT uTicks, BYTE& bOn);
-    BYTE bFrameTimerOn;
-    BYTE bMoveTimerOn;
 
 protected:
+    // Which timers the system is running for the window.
+    BYTE bFrameTimerOn;
+    BYTE bMoveTimerOn;
     // How many ticks each running timer was set to sleep, since when, and
     // how often it was set; the pace of the system's ticks.
     struct TIMERARM

@@ -19,9 +19,11 @@ public:
     // The state the tests look at and set up.
     using CCharacterWnd::armFrame;
     using CCharacterWnd::armMove;
+    using CCharacterWnd::bFrameTimerOn;
     using CCharacterWnd::bFrozenBeforeTray;
     using CCharacterWnd::bInTray;
     using CCharacterWnd::bMenuOpen;
+    using CCharacterWnd::bMoveTimerOn;
     using CCharacterWnd::dwGroundAge;
     using CCharacterWnd::hMenuPopup;
     using CCharacterWnd::motion;
