@@ -34,6 +34,17 @@ bool Lists(const NEXTLINE& line, LONG nPic)
     return false;
 }
 
+// One tick toward a step every dwInterval ms: true when the step is due,
+// what the tick brought beyond it kept toward the next.
+bool TickDue(DWORD& dwElapsed, DWORD dwInterval)
+{
+    dwElapsed += ANIMATION_TICK_MS;
+    if (dwElapsed < dwInterval)
+        return false;
+    dwElapsed -= dwInterval;
+    return true;
+}
+
 LONG Tallest(const PICSLOT* pSlot, LONG nTallest)
 {
     return pSlot && pSlot->pConfig && pSlot->pConfig->dwHeight > nTallest
@@ -144,12 +155,8 @@ void CCharacterMotion::FrameTick()
 {
     const PICSLOT* pSlot = nShown == PIC_NONE ? nullptr : skin.Slot(nShown);
     const PICCONFIG* pConfig = pSlot ? pSlot->pConfig : nullptr;
-    if (!pConfig || pConfig->dwFrameDelay == 0)
+    if (!pConfig || pConfig->dwFrameDelay == 0 || !TickDue(dwFrameElapsed, pConfig->dwFrameDelay))
         return;
-    dwFrameElapsed += ANIMATION_TICK_MS;
-    if (dwFrameElapsed < pConfig->dwFrameDelay)
-        return;
-    dwFrameElapsed -= pConfig->dwFrameDelay;
 
     if (nShown >= 0 && pConfig->dwRepeat != 0 && ++dwRepeatCount > pConfig->dwRepeat)
     {
@@ -197,12 +204,8 @@ void CCharacterMotion::WalkStep()
     if (!bMoving && chase.state != CHASE_RUNNING)
         return;
     const PICCONFIG* pConfig = Config();
-    if (!pConfig || pConfig->dwMoveInterval == 0)
+    if (!pConfig || pConfig->dwMoveInterval == 0 || !TickDue(dwMoveElapsed, pConfig->dwMoveInterval))
         return;
-    dwMoveElapsed += ANIMATION_TICK_MS;
-    if (dwMoveElapsed < pConfig->dwMoveInterval)
-        return;
-    dwMoveElapsed -= pConfig->dwMoveInterval;
 
     // Until the monitors are read, the screen of nScreenW by nScreenH.
     MOVESTEP step = monitors.dwCount ? MOVESTEP(*pConfig, monitors)
@@ -650,12 +653,8 @@ void CCharacterMotion::ClimbOneStep()
         nShown != (climb == MotionClimb::Up ? behave.nClimbPic : behave.nHangPic))
         return LetGoOfWall(nShown);
     ptFeetChecked = ptPos;
-    if (!pConfig->dwMoveInterval)
+    if (!pConfig->dwMoveInterval || !TickDue(dwMoveElapsed, pConfig->dwMoveInterval))
         return;
-    dwMoveElapsed += ANIMATION_TICK_MS;
-    if (dwMoveElapsed < pConfig->dwMoveInterval)
-        return;
-    dwMoveElapsed -= pConfig->dwMoveInterval;
     POINT pt = ptPos;
     const LONG nStep = static_cast<LONG>(pConfig->dwStepLen);
     if (climb == MotionClimb::Hanging)

@@ -123,46 +123,35 @@ std::vector<SESSION> Sessions()
     return list;
 }
 
+// A seam set to a stand-in while it lives.
+template <typename T> class Seam
+{
+public:
+    Seam(T& slot, T value) : slot(slot), saved(slot) { slot = value; }
+    ~Seam() { slot = saved; }
+    Seam(const Seam&) = delete;
+    Seam& operator=(const Seam&) = delete;
+
+private:
+    T& slot;
+    T saved;
+};
+
 class MotionDiff : public testing::TestWithParam<SESSION>
 {
 protected:
-    MotionDiff()
-        : pfnMonitors(CCharacterWnd::pfnReadMonitors), pfnGround(CCharacterWnd::pfnReadGround),
-          pfnHolds(CCharacterWnd::pfnGroundHolds), pfnCursor(CCharacterWnd::pfnGetCursorPos),
-          pfnDpi(CCharacterWnd::pfnMonitorDpi), pfnHook(CCharacterWnd::pfnSetWinEventHook),
-          pfnUnhook(CCharacterWnd::pfnUnhookWinEvent), dwSeed(CCharacterWnd::dwRandomSeed),
-          cursorHook(false)
-    {
-        CCharacterWnd::pfnReadMonitors = ReadDeskMonitors;
-        CCharacterWnd::pfnReadGround = ReadDeskGround;
-        CCharacterWnd::pfnGroundHolds = NeverHolds;
-        CCharacterWnd::pfnGetCursorPos = DeskCursor;
-        CCharacterWnd::pfnMonitorDpi = PlainDpi;
-        CCharacterWnd::pfnSetWinEventHook = FakeSetHook;
-        CCharacterWnd::pfnUnhookWinEvent = FakeUnhook;
-    }
-    ~MotionDiff() override
-    {
-        CCharacterWnd::pfnReadMonitors = pfnMonitors;
-        CCharacterWnd::pfnReadGround = pfnGround;
-        CCharacterWnd::pfnGroundHolds = pfnHolds;
-        CCharacterWnd::pfnGetCursorPos = pfnCursor;
-        CCharacterWnd::pfnMonitorDpi = pfnDpi;
-        CCharacterWnd::pfnSetWinEventHook = pfnHook;
-        CCharacterWnd::pfnUnhookWinEvent = pfnUnhook;
-        CCharacterWnd::dwRandomSeed = dwSeed;
-        g_pDesk = nullptr;
-    }
+    ~MotionDiff() override { g_pDesk = nullptr; }
 
-    void (*pfnMonitors)(MONITORTABLE&);
-    void (*pfnGround)(GROUNDTABLE&, HWND);
-    BOOL (*pfnHolds)(HWND, const RECT&, POINT);
-    BOOL(WINAPI* pfnCursor)(POINT*);
-    UINT (*pfnDpi)(POINT);
-    HWINEVENTHOOK(WINAPI* pfnHook)(DWORD, DWORD, HMODULE, WINEVENTPROC, DWORD, DWORD, UINT);
-    BOOL(WINAPI* pfnUnhook)(HWINEVENTHOOK);
-    DWORD dwSeed;
-    FakeCursorHook cursorHook;
+    Seam<void (*)(MONITORTABLE&)> monitors{CCharacterWnd::pfnReadMonitors, ReadDeskMonitors};
+    Seam<void (*)(GROUNDTABLE&, HWND)> ground{CCharacterWnd::pfnReadGround, ReadDeskGround};
+    Seam<BOOL (*)(HWND, const RECT&, POINT)> holds{CCharacterWnd::pfnGroundHolds, NeverHolds};
+    Seam<BOOL(WINAPI*)(POINT*)> cursor{CCharacterWnd::pfnGetCursorPos, DeskCursor};
+    Seam<UINT (*)(POINT)> dpi{CCharacterWnd::pfnMonitorDpi, PlainDpi};
+    Seam<HWINEVENTHOOK(WINAPI*)(DWORD, DWORD, HMODULE, WINEVENTPROC, DWORD, DWORD, UINT)> hook{
+        CCharacterWnd::pfnSetWinEventHook, FakeSetHook};
+    Seam<BOOL(WINAPI*)(HWINEVENTHOOK)> unhook{CCharacterWnd::pfnUnhookWinEvent, FakeUnhook};
+    Seam<DWORD> seed{CCharacterWnd::dwRandomSeed, SEED};
+    FakeCursorHook cursorHook{false};
 };
 
 LPARAM ClientPoint(const TestCharacterWnd& wnd, POINT ptScreen)
@@ -188,7 +177,6 @@ TEST_P(MotionDiff, SameOnEveryTick)
     zskin::CModelDesktop modelDesk(SEED), playerDesk(SEED);
     zskin::CModelCharacter model(view, modelDesk, SEED, zskin::MODELWATCH());
     g_pDesk = &playerDesk;
-    CCharacterWnd::dwRandomSeed = SEED;
     TestCharacterWnd wnd;
     ASSERT_TRUE(wnd.LoadAsCreated(strPath));
 
