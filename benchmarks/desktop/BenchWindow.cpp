@@ -12,8 +12,8 @@ bool CBenchWnd::Open(const char* pPath, const char* pClass, DWORD dwExStyle)
     SetInstance(wc.hInstance, nullptr);
     hWnd = CreateWindowExA(WS_EX_TOOLWINDOW | dwExStyle, pClass, "bench", WS_POPUP | WS_VISIBLE, 0,
                            0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
-    nScreenW = GetSystemMetrics(SM_CXSCREEN);
-    nScreenH = GetSystemMetrics(SM_CYSCREEN);
+    motion.nScreenW = GetSystemMetrics(SM_CXSCREEN);
+    motion.nScreenH = GetSystemMetrics(SM_CYSCREEN);
     ReadMonitors();
     skin.pMenuLook = new MENULOOK;
     return hWnd && ReadSkinPackageFrom(pPath) && LoadConfig();

@@ -12,8 +12,8 @@
 class CBenchWnd : public CCharacterWnd
 {
 public:
-    using CCharacterWnd::bFalling;
-    using CCharacterWnd::ptPos;
+    BYTE& bFalling = motion.bFalling;
+    POINT& ptPos = motion.ptPos;
 
     // A visible popup of class pClass with the extra style dwExStyle, its
     // monitors read, then the character loaded from pPath.

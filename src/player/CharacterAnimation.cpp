@@ -4,7 +4,6 @@
 #include "CharacterWnd.h"
 
 #include "character/FrameLayout.h"
-#include "desktop/MoveStep.h"
 #include "skin/PicConfig.h"
 #include "report/Fatal.h"
 
@@ -22,10 +21,10 @@ PICSLOT* CCharacterWnd::CurrentPicture(bool bApplyGeometry, bool bUsePosition)
     PICCONFIG* pConfig = pSlot->pConfig;
     if (bApplyGeometry && pConfig)
     {
-        POINT pt = ptPos;
+        POINT pt = motion.ptPos;
         if (bUsePosition && pConfig->nX >= 0 && pConfig->nY >= 0 && shown.Index() != PIC_DRAG)
             pt = POINT{pConfig->nX, pConfig->nY};
-        BindGeometry(&ptPos, reinterpret_cast<SIZE*>(&pConfig->dwWidth), &pConfig->bShown);
+        BindGeometry(&motion.ptPos, reinterpret_cast<SIZE*>(&pConfig->dwWidth), &pConfig->bShown);
         // A configured place made on a larger desk, or a drop beyond every
         // monitor, would leave the character where nobody can reach it.
         monitors.BringIntoReach(pt, SIZE{pConfig->dwWidth, pConfig->dwHeight});
@@ -40,40 +39,29 @@ void CCharacterWnd::PlaceAt(POINT pt)
     // (and WM_WINDOWPOSCHANGED sees it again); before the window has a size,
     // or when the move fails, the place is taken all the same.
     if (!pPos || !MoveTo(pt, TRUE))
-        ptPos = pt;
+        motion.ptPos = pt;
 }
 
 void CCharacterWnd::StartAnimation(bool bApplyGeometry, bool bUsePosition)
 {
     CurrentPicture(bApplyGeometry, bUsePosition);
     shown.GiveFrameRegion(hWnd);
-    bFrameAnim = 1;
-    bMoveAnim = 1;
-    bFrozen = 0;
+    motion.Start();
     SyncTimers();
 }
 
 void CCharacterWnd::Freeze()
 {
     shown.KeepWindowRegion(hWnd, shown.Slot());
-    bMoveAnim = 0;
-    bFrameAnim = 0;
-    bFrozen = 1;
-    dwMoveElapsed = 0;
-    dwFrameElapsed = 0;
+    motion.Freeze();
     SyncTimers();
 }
 
 void CCharacterWnd::Resume(bool bApplyGeometry, bool bUsePosition)
 {
-    PICSLOT* pSlot = CurrentPicture(bApplyGeometry, bUsePosition);
+    CurrentPicture(bApplyGeometry, bUsePosition);
     shown.GiveFrameRegion(hWnd);
-    const PICCONFIG* pConfig = pSlot->pConfig;
-    if (pConfig && pConfig->dwFrameDelay && !bFrameAnim)
-        bFrameAnim = 1;
-    if (pConfig && bMoving && pConfig->dwMoveInterval && !bMoveAnim)
-        bMoveAnim = 1;
-    bFrozen = 0;
+    motion.Resume();
     SyncTimers();
 }
 
@@ -90,15 +78,15 @@ void CCharacterWnd::SyncTimers()
     const PICCONFIG* pConfig = pSlot->pConfig;
     // One frame needs no steps, unless a list picture counts them toward
     // its hand-over.
-    const bool bFrames = !bFrozen && pConfig && pConfig->dwFrameDelay &&
+    const bool bFrames = !motion.bFrozen && pConfig && pConfig->dwFrameDelay &&
                          (pSlot->dwFrameCount > 1 || (shown.Index() >= 0 && pConfig->dwRepeat));
     // The desktop's ground, falls and chase step on the movement timer
     // whatever the picture, and a throw needs the way a carried character
     // took, frozen or not.
-    const bool bMoves = (!bFrozen && pConfig &&
-                         (desktop.IsOn() || (bMoving && pConfig->dwMoveInterval))) ||
-                        (bDragging && desktop.bFloor);
-    if (!bFrozen)
+    const bool bMoves = (!motion.bFrozen && pConfig &&
+                         (motion.desktop.IsOn() || (motion.bMoving && pConfig->dwMoveInterval))) ||
+                        (motion.bDragging && motion.desktop.bFloor);
+    if (!motion.bFrozen)
         SyncWatches();
     SyncCursorHook();
     RunTimer(FRAME_TIMER_ID, bFrames ? FrameTicksDue() : 0, bFrameTimerOn);
@@ -112,11 +100,11 @@ void CCharacterWnd::SyncTimers()
 // no event told it of what changed meanwhile.
 void CCharacterWnd::SyncWatches()
 {
-    const BYTE bNow = bInTray ? WAKES_NOTHING : bFrozen || bAside ? WAKES_FULLSCREEN : WAKES_ALL;
+    const BYTE bNow = bInTray ? WAKES_NOTHING : motion.bFrozen || bAside ? WAKES_FULLSCREEN : WAKES_ALL;
     if (bNow == bWakes)
         return;
     bWakes = bNow;
-    if (bWakes == WAKES_ALL && desktop.bFloor)
+    if (bWakes == WAKES_ALL && motion.desktop.bFloor)
         WatchDesktop();
     else
         StopWatchingDesktop();
@@ -189,7 +177,7 @@ DWORD (*CCharacterWnd::pfnMicroClock)() = SystemMicroClock;
 UINT CCharacterWnd::FrameTicksDue() const
 {
     const PICCONFIG* pConfig = shown.Config();
-    return pConfig ? TicksUntil(dwFrameElapsed, pConfig->dwFrameDelay) : 1;
+    return pConfig ? TicksUntil(motion.dwFrameElapsed, pConfig->dwFrameDelay) : 1;
 }
 
 // Mirrors OnMoveStep and OnDesktopStep: whatever a tick would do besides
@@ -199,14 +187,14 @@ UINT CCharacterWnd::MoveTicksDue() const
 {
     const PICCONFIG* pConfig = shown.Config();
     UINT n = MAX_BATCH_TICKS;
-    if (desktop.IsOn())
+    if (motion.desktop.IsOn())
     {
-        if (bDragging || bFalling || chase.state != CHASE_OFF)
+        if (motion.bDragging || motion.bFalling || motion.chase.state != CHASE_OFF)
             return 1;
-        if (desktop.bFloor)
+        if (motion.desktop.bFloor)
         {
-            if (dwGroundAge >= GroundInterval() || ptFeetChecked.x != ptPos.x ||
-                ptFeetChecked.y != ptPos.y)
+            if (dwGroundAge >= GroundInterval() || motion.ptFeetChecked.x != motion.ptPos.x ||
+                motion.ptFeetChecked.y != motion.ptPos.y)
                 return 1;
             n = TicksUntil(dwGroundAge, GroundInterval());
             // A change the events told of is read at once, but no sooner than
@@ -216,7 +204,7 @@ UINT CCharacterWnd::MoveTicksDue() const
             if (dwChangesSeen != dwDesktopChanges)
                 n = Fewer(n, TicksUntil(dwGroundAge, GROUND_REFRESH_MS));
         }
-        if (desktop.nChasePic >= 0 && !bInTray)
+        if (motion.desktop.nChasePic >= 0 && !bInTray)
         {
             if (CursorLookDue())
                 return 1;
@@ -224,14 +212,14 @@ UINT CCharacterWnd::MoveTicksDue() const
                 n = Fewer(n, CHASE_POLL_MS / ANIMATION_TICK_MS);
         }
     }
-    if (bMoving && pConfig && pConfig->dwMoveInterval)
-        n = Fewer(n, TicksUntil(dwMoveElapsed, pConfig->dwMoveInterval));
+    if (motion.bMoving && pConfig && pConfig->dwMoveInterval)
+        n = Fewer(n, TicksUntil(motion.dwMoveElapsed, pConfig->dwMoveInterval));
     return n;
 }
 
 void CCharacterWnd::OnDesktopChange()
 {
-    if (bFrozen || !bMoveTimerOn || armMove.uTicks <= 1)
+    if (motion.bFrozen || !bMoveTimerOn || armMove.uTicks <= 1)
         return;
     // A dragged window sends events far faster than the ticks: once the
     // timer wakes in time for the read, the later ones change nothing.
@@ -257,16 +245,16 @@ void CCharacterWnd::WakeMoveTimer(UINT nSlept)
 
 void CCharacterWnd::QuietFrameTick()
 {
-    dwFrameElapsed += ANIMATION_TICK_MS;
+    motion.dwFrameElapsed += ANIMATION_TICK_MS;
 }
 
 void CCharacterWnd::QuietMoveTick()
 {
     const PICCONFIG* pConfig = shown.Config();
-    if (desktop.bFloor && !bDragging)
+    if (motion.desktop.bFloor && !motion.bDragging)
         dwGroundAge += ANIMATION_TICK_MS;
-    if (bMoving && pConfig && pConfig->dwMoveInterval)
-        dwMoveElapsed += ANIMATION_TICK_MS;
+    if (motion.bMoving && pConfig && pConfig->dwMoveInterval)
+        motion.dwMoveElapsed += ANIMATION_TICK_MS;
 }
 
 UINT CCharacterWnd::WakeTicks(TIMERARM& arm, LPARAM lParam)
@@ -294,24 +282,26 @@ void CCharacterWnd::ApplyFrameRegion(LONG nFrame)
     Invalidate(nullptr, TRUE);
 }
 
-void CCharacterWnd::SwitchPicture(LONG nIndex)
-{
-    // A picture chosen from the menu plays its whole repeat count, not what
-    // the one before it left over.
-    dwRepeatCount = 0;
-    // The window keeps its place: the new picture's own position is not used.
-    ShowPicture(nIndex, KEEP_POSITION);
-}
-
 void CCharacterWnd::ShowPicture(LONG nIndex, bool bUsePosition)
 {
     Freeze();
-    // A picture that turned at a wall walks its own way again.
-    if (nIndex != shown.Index())
-        nWalkDir = 1;
-    shown.Select(nIndex);
+    motion.Switch(nIndex);
     Resume(APPLY_GEOMETRY, bUsePosition);
     ApplyFrameRegion(KEEP_FRAME);
+}
+
+void CCharacterWnd::SwitchTo(LONG nIndex, bool bUsePosition, MotionCause)
+{
+    ShowPicture(nIndex, bUsePosition);
+}
+
+void CCharacterWnd::ShowFrame(DWORD dwFrame)
+{
+    PICSLOT* pSlot = shown.Slot();
+    shown.KeepWindowRegion(hWnd, pSlot);
+    pSlot->dwCurFrame = dwFrame;
+    shown.GiveFrameRegion(hWnd);
+    Invalidate(nullptr, FALSE);
 }
 
 void CCharacterWnd::FreezeShown()
@@ -336,8 +326,8 @@ LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId, LPARAM lParam)
 {
     // A carried character may stand frozen; the throw still needs the way
     // the mouse took.
-    if (bDragging && uTimerId == MOVE_TIMER_ID && desktop.bFloor)
-        trail.Note(ptPos);
+    if (motion.bDragging && uTimerId == MOVE_TIMER_ID && motion.desktop.bFloor)
+        motion.trail.Note(motion.ptPos);
     // Looked at aside too, frozen as the character then is: it is how it
     // comes back.
     if (uTimerId == FOREGROUND_TIMER_ID)
@@ -345,7 +335,7 @@ LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId, LPARAM lParam)
         CheckFullScreen();
         return 0;
     }
-    if (bFrozen || (uTimerId != FRAME_TIMER_ID && uTimerId != MOVE_TIMER_ID))
+    if (motion.bFrozen || (uTimerId != FRAME_TIMER_ID && uTimerId != MOVE_TIMER_ID))
         return 0;
     const bool bFrame = uTimerId == FRAME_TIMER_ID;
     TIMERARM& arm = bFrame ? armFrame : armMove;
@@ -359,7 +349,7 @@ LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId, LPARAM lParam)
         bFrame ? OnFrameStep() : OnMoveStep();
     // A walk, a fall or a climb that took it onto a monitor of another DPI;
     // a carried character takes its scale where it is dropped.
-    if (!bFrame && !bDragging)
+    if (!bFrame && !motion.bDragging)
         FollowMonitorScale(false);
     SyncTimers();
     return 0;
@@ -368,79 +358,15 @@ LRESULT CCharacterWnd::OnTimer(UINT_PTR uTimerId, LPARAM lParam)
 // Timer 1: one tick of 10 ms toward the next frame.
 void CCharacterWnd::OnFrameStep()
 {
-    PICSLOT* pSlot = shown.Slot();
-    const PICCONFIG* pConfig = pSlot->pConfig;
-    if (!pConfig || pConfig->dwFrameDelay == 0)
-        return;
-    dwFrameElapsed += ANIMATION_TICK_MS;
-    if (dwFrameElapsed < pConfig->dwFrameDelay)
-        return;
-    dwFrameElapsed -= pConfig->dwFrameDelay;
-
-    if (shown.Index() >= 0 && pConfig->dwRepeat != 0 && ++dwRepeatCount > pConfig->dwRepeat)
-    {
-        // A new picture with a position of its own jumps there.
-        HandOver(*pConfig);
-        dwRepeatCount = 0;
-        return;
-    }
-
-    shown.KeepWindowRegion(hWnd, pSlot);
-    if (++pSlot->dwCurFrame >= pSlot->dwFrameCount)
-        pSlot->dwCurFrame = 0;
-    shown.GiveFrameRegion(hWnd);
-    Invalidate(nullptr, FALSE);
+    motion.FrameTick();
 }
 
 // Timer 2: one tick of 10 ms toward the next movement step.
 void CCharacterWnd::OnMoveStep()
 {
-    if (desktop.IsOn() && OnDesktopStep())
+    if (motion.desktop.IsOn() && OnDesktopStep())
         return;
-    // A chaser runs whether the character walks or stands.
-    if (!bMoving && chase.state != CHASE_RUNNING)
-        return;
-    const PICCONFIG* pConfig = shown.Slot()->pConfig;
-    if (!pConfig || pConfig->dwMoveInterval == 0)
-        return;
-    dwMoveElapsed += ANIMATION_TICK_MS;
-    if (dwMoveElapsed < pConfig->dwMoveInterval)
-        return;
-    dwMoveElapsed -= pConfig->dwMoveInterval;
-
-    // Until the monitors are read, the screen of nScreenW by nScreenH.
-    MOVESTEP step = monitors.dwCount ? MOVESTEP(*pConfig, monitors)
-                                     : MOVESTEP(*pConfig, nScreenW, nScreenH);
-    if (desktop.IsOn() || nWalkDir != 1)
-        AimStep(step);
-    Face(step.dStepX);
-    if (!step.Begin(dAccX, dAccY))
-        return;
-    // The pixels of one step are walked here, and the window goes once to
-    // where they end: the moves in between would never be seen.
-    POINT ptAt = ptPos;
-    for (POINT pt = ptAt; step.Next(pt); ptAt = pt)
-    {
-        // A wall the walker may climb: it climbs from where it stands, or
-        // turns round.
-        if (ClimbsAtWall(ptAt, pt))
-        {
-            if (bClimb != CLIMB_OFF)
-                return;
-            break;
-        }
-        // The side of a shorter monitor is a wall: the walker turns round.
-        if (MeetsWall(ptAt, pt))
-        {
-            TurnAtWall();
-            break;
-        }
-    }
-    if (ptAt.x != ptPos.x || ptAt.y != ptPos.y)
-        PlaceAt(ptAt);
-    if (desktop.bFloor)
-        bRounding = FeetBeyondSides() ? 1 : 0;
-    // Walked off the end of its ground: the fall starts at the next tick.
+    motion.WalkStep();
 }
 
 bool CCharacterWnd::LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry)

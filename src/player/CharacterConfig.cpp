@@ -50,7 +50,7 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
         // The places are held at the scale too: the main monitor's until the
         // character has one of its own, and then that one's.
         TakeScale(ScaleAt(POINT{0, 0}));
-        ChooseFirstPicture();
+        motion.ChooseFirstPicture();
         StartAnimation(APPLY_GEOMETRY, USE_POSITION);
         FollowMonitorScale(true);
         if (LoadMenu(config.strMenuName))
@@ -60,7 +60,7 @@ bool CCharacterWnd::LoadMainConfig(const CStrBuf& text)
         }
     }
     ReleasePictures();
-    shown.Select(PIC_NONE);
+    motion.Select(PIC_NONE);
     return false;
 }
 
@@ -72,25 +72,6 @@ void CCharacterWnd::TakePictures(MAINCONFIG& config)
 bool CCharacterWnd::LoadPictures()
 {
     return skin.LoadPictures();
-}
-
-// A character with a main picture starts on it; one without walks from the
-// start with list picture 0. A Start picture of the author's comes first,
-// walking when it moves.
-void CCharacterWnd::ChooseFirstPicture()
-{
-    if (StartOnItsOwn())
-        return;
-    if ((!bMoving || skin.dwPicCount == 0) && skin.pPicMain)
-        shown.Select(PIC_MAIN);
-    else
-    {
-        shown.Select(0);
-        if (!skin.pPicMain)
-            bMoving = 1;
-    }
-    if (!skin.pPicMain && (skin.pPics[shown.Index()].pConfig->nX == -1 || skin.pPics[shown.Index()].pConfig->nY == -1))
-        PlaceAt(POINT{0, 0});
 }
 
 bool CCharacterWnd::LacksPackageMenu(const CStrBuf& menuName) const

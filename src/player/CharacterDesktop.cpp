@@ -18,7 +18,6 @@
 #include "CharacterWnd.h"
 
 #include "character/DesktopConfig.h"
-#include "desktop/MoveStep.h"
 #include "skin/PicConfig.h"
 #include "util/CrossProcessEvents.h"
 #include "util/SystemEntry.h"
@@ -136,13 +135,6 @@ BOOL WINAPI SystemUnhookWinEvent(HWINEVENTHOOK hHook)
     return pfn ? pfn(hHook) : FALSE;
 }
 
-LONG Tallest(const PICSLOT* pSlot, LONG nTallest)
-{
-    return pSlot && pSlot->pConfig && pSlot->pConfig->dwHeight > nTallest
-               ? pSlot->pConfig->dwHeight
-               : nTallest;
-}
-
 } // namespace
 
 void (*CCharacterWnd::pfnReadGround)(GROUNDTABLE&, HWND) = ReadSystemGround;
@@ -212,48 +204,27 @@ void CALLBACK CCharacterWnd::OnDesktopEvent(HWINEVENTHOOK, DWORD dwEvent, HWND h
 
 void CCharacterWnd::LoadDesktopConfig(const CStrBuf& text)
 {
-    ParseDesktopConfig(text, skin.pPics, skin.dwPicCount, desktop);
-    nHeadroom = Tallest(skin.pPicMain, Tallest(skin.pPicDrag, 0));
-    for (DWORD i = 0; i < skin.dwPicCount; ++i)
-        nHeadroom = Tallest(&skin.pPics[i], nHeadroom);
+    motion.LoadDesktopConfig(text);
     ForceGroundRead();
     // Where no event of another program's window would come, the ground is
     // polled from the first tick.
     bDesktopPolled = bEventsFromOthers ? 0 : 1;
-    if (desktop.bFloor)
+    if (motion.desktop.bFloor)
         WatchDesktop();
 }
 
 bool CCharacterWnd::OnDesktopStep()
 {
-    // A carried character is where the mouse puts it.
-    if (bDragging)
+    // A carried character is where the mouse puts it: nothing is read.
+    if (motion.bDragging)
         return false;
-    if (desktop.bFloor)
+    if (motion.desktop.bFloor)
     {
         dwGroundAge += ANIMATION_TICK_MS;
         if (GroundStale())
             RefreshGround();
-        if (bFalling)
-        {
-            FallOneStep();
-            return true;
-        }
-        if (bClimb != CLIMB_OFF)
-        {
-            ClimbOneStep();
-            return true;
-        }
-        if (!TakeGround(GroundUnderFeet()))
-        {
-            StartFall(0.0, 0.0);
-            return true;
-        }
-        ptFeetChecked = ptPos;
     }
-    if (desktop.nChasePic >= 0 && !bInTray)
-        ChaseCursor();
-    return false;
+    return motion.DesktopStep(!bInTray);
 }
 
 bool CCharacterWnd::GroundStale() const
@@ -277,8 +248,8 @@ void CCharacterWnd::ForceGroundRead()
 
 bool CCharacterWnd::AtRest() const
 {
-    return !bGroundForced && !bFalling && bClimb == CLIMB_OFF && ptPos.x == ptGroundRead.x &&
-           ptPos.y == ptGroundRead.y;
+    return !bGroundForced && !motion.bFalling && motion.climb == MotionClimb::Off && motion.ptPos.x == ptGroundRead.x &&
+           motion.ptPos.y == ptGroundRead.y;
 }
 
 void CCharacterWnd::RefreshGround()
@@ -288,12 +259,12 @@ void CCharacterWnd::RefreshGround()
     dwChangesSeen = dwDesktopChanges;
     const PICCONFIG* pConfig = shown.Slot()->pConfig;
     const SIZE size = pConfig ? SIZE{pConfig->dwWidth, pConfig->dwHeight} : SIZE{0, 0};
-    const POINT ptFeet = {ptPos.x + size.cx / 2, ptPos.y + size.cy};
+    const POINT ptFeet = {motion.ptPos.x + size.cx / 2, motion.ptPos.y + size.cy};
     // At rest only the ground under the feet matters, and asking after it
     // costs the same on a crowded desk as on an empty one. A change it
     // passes over (elsewhere on the desk) cannot be compared with the next
     // full read's print: that read must not take it for a missed event.
-    if (AtRest() && pfnGroundHolds(hWndGround, rcGround, ptFeet))
+    if (AtRest() && pfnGroundHolds(motion.hWndGround, motion.rcGround, ptFeet))
     {
         if (bAnnounced)
             bGroundPrinted = 0;
@@ -302,13 +273,13 @@ void CCharacterWnd::RefreshGround()
         return;
     }
     bGroundForced = 0;
-    ground.SetNear(ptFeet);
-    pfnReadGround(ground, hWnd);
+    motion.ground.SetNear(ptFeet);
+    pfnReadGround(motion.ground, hWnd);
     // The hooks can be set and yet bring nothing: Wine sends none of these
     // events to another process. A read that finds the windows changed
     // though no event told of it shows that; the ground is polled from then
     // on. (Where the events come, a miss costs only that polling.)
-    const DWORD dwPrint = ground.WindowsPrint();
+    const DWORD dwPrint = motion.ground.WindowsPrint();
     if (bWatchingDesktop && bGroundPrinted && !bAnnounced && dwPrint != dwGroundPrint)
     {
         StopWatchingDesktop();
@@ -319,216 +290,14 @@ void CCharacterWnd::RefreshGround()
     // the windows brings the reads back to every GROUND_REFRESH_MS.
     const bool bQuiet = !bWatchingDesktop && bGroundPrinted && dwPrint == dwGroundPrint && AtRest();
     dwQuietReads = bQuiet ? dwQuietReads + 1 : 0;
-    ptGroundRead = ptPos;
+    ptGroundRead = motion.ptPos;
     dwGroundPrint = dwPrint;
     bGroundPrinted = 1;
-    ground.Build(monitors, nHeadroom);
-    CheckWall();
-    // The window stood on moved: the character keeps its place on it, as
-    // far as the work area it stands in; there it steps off and falls.
-    POINT pt = ptPos;
-    if (!bFalling && ground.Ride(hWndGround, rcGround, pt))
-    {
-        RECT rcWork;
-        const LONG xFeet = pt.x + size.cx / 2;
-        if (ground.WorkAreaAt(ptPos.x + size.cx / 2, rcWork) &&
-            (xFeet < rcWork.left || xFeet >= rcWork.right))
-            pt.x = xFeet < rcWork.left ? rcWork.left : rcWork.right - size.cx;
-        bRounding = 0;
-        PlaceAt(pt);
-    }
+    motion.AfterGroundRead();
 }
 
-bool CCharacterWnd::FeetBeyondSides() const
+void CCharacterWnd::ReadGroundNow()
 {
-    const PICCONFIG* pConfig = shown.Config();
-    if (!pConfig || !monitors.dwCount)
-        return false;
-    const LONG xFeet = ptPos.x + pConfig->dwWidth / 2;
-    return xFeet < monitors.rcVirtual.left || xFeet >= monitors.rcVirtual.right;
-}
-
-LONG CCharacterWnd::GroundUnderFeet() const
-{
-    const PICCONFIG* pConfig = shown.Config();
-    if (!pConfig)
-        return ON_ITS_WAY;
-    // Beyond the desktop's sides there is no ground. Only a walker that the
-    // wrap takes round a side keeps its height until it is back.
-    if (FeetBeyondSides())
-        return bRounding ? ON_ITS_WAY : NO_GROUND;
-    return ground.SegmentAt(POINT{ptPos.x + pConfig->dwWidth / 2, ptPos.y + pConfig->dwHeight});
-}
-
-bool CCharacterWnd::TakeGround(LONG nGround)
-{
-    if (nGround == NO_GROUND)
-        return false;
-    if (nGround != ON_ITS_WAY)
-        hWndGround = ground.WindowOf(nGround, rcGround);
-    return true;
-}
-
-void CCharacterWnd::StartFall(double dVX, double dVY)
-{
-    // A chaser that loses its ground stops chasing; after the fall the
-    // picture from before the chase goes on. A fall that starts while the
-    // fall picture still shows (it was caught in mid-air while frozen) goes
-    // back to the picture from before the first one.
-    if (chase.state != CHASE_OFF)
-    {
-        chase.state = CHASE_OFF;
-        nPicBeforeFall = nPicBeforeChase;
-    }
-    else if (!(desktop.nFallPic >= 0 && shown.Index() == desktop.nFallPic))
-        nPicBeforeFall = shown.Index();
-    bFalling = 1;
-    hWndGround = nullptr;
-    if (desktop.nFallPic >= 0 && shown.Index() != desktop.nFallPic)
-        ShowKeepingFeet(desktop.nFallPic);
-    nFallShown = shown.Index();
-    const PICCONFIG* pConfig = shown.Slot()->pConfig;
-    fall.Start(ptPos, pConfig ? SIZE{pConfig->dwWidth, pConfig->dwHeight} : SIZE{0, 0}, dVX, dVY);
-}
-
-void CCharacterWnd::FallOneStep()
-{
-    const LONG nLeft = monitors.dwCount ? monitors.rcVirtual.left : 0;
-    const LONG nRight = monitors.dwCount ? monitors.rcVirtual.right : nScreenW;
-    POINT pt = ptPos;
-    const bool bLanded =
-        fall.Step(ground, nLeft, nRight, desktop.dGravity * Scale(), desktop.dTopFallSpeed * Scale(), pt);
-    Face(fall.dVX);
-    PlaceAt(pt);
-    if (!bLanded)
-        return;
-    bFalling = 0;
-    // Unless something else was chosen meanwhile (the menu), the picture
-    // from before the fall goes on.
-    if (shown.Index() == nFallShown && nPicBeforeFall != shown.Index() && nPicBeforeFall != PIC_NONE)
-        ShowKeepingFeet(nPicBeforeFall);
-    TakeGround(GroundUnderFeet());
-}
-
-void CCharacterWnd::ShowKeepingFeet(LONG nIndex)
-{
-    ShowAt(nIndex, FeetKeptPlace(nIndex));
-}
-
-POINT CCharacterWnd::FeetKeptPlace(LONG nIndex) const
-{
-    const PICCONFIG* pOld = shown.Slot()->pConfig;
-    const PICSLOT* pNext = skin.Slot(nIndex);
-    const PICCONFIG* pNew = pNext ? pNext->pConfig : nullptr;
-    if (!pOld || !pNew || (pOld->dwWidth == pNew->dwWidth && pOld->dwHeight == pNew->dwHeight))
-        return ptPos;
-    const POINT ptFeet = {ptPos.x + pOld->dwWidth / 2, ptPos.y + pOld->dwHeight};
-    return POINT{ptFeet.x - pNew->dwWidth / 2, ptFeet.y - pNew->dwHeight};
-}
-
-void CCharacterWnd::ShowAt(LONG nIndex, POINT pt)
-{
-    // The move that applies the new picture's size takes the place too.
-    ptPos = pt;
-    ShowPicture(nIndex, KEEP_POSITION);
-}
-
-void CCharacterWnd::ChaseCursor()
-{
-    // The picture was changed by something else (the menu): the chase is over.
-    const LONG nCaughtPic = skin.pPicMain ? PIC_MAIN : nPicBeforeChase;
-    if ((chase.state == CHASE_RUNNING && shown.Index() != desktop.nChasePic) ||
-        (chase.state == CHASE_CAUGHT && shown.Index() != nCaughtPic))
-        chase.state = CHASE_OFF;
-    const POINT ptBefore = ptCursor;
-    bCursorNear = 0;
-    if (!pfnGetCursorPos(&ptCursor))
-        return;
-    const PICCONFIG* pConfig = shown.Slot()->pConfig;
-    if (!pConfig)
-        return;
-    const bool bWasOff = chase.state == CHASE_OFF;
-    const POINT ptCentre = {ptPos.x + pConfig->dwWidth / 2, ptPos.y + pConfig->dwHeight / 2};
-    NoteCursorLook(ptBefore, ptCentre);
-    const CHASEMOVE move = chase.Next(ptCentre, ptCursor, desktop.nChaseRadius * Scale(),
-                                      pConfig->dwWidth / 2, desktop.bFloor != 0);
-    if (move == CHASE_STAY)
-        return;
-    if (bWasOff)
-        nPicBeforeChase = shown.Index();
-    const LONG nShow = move == CHASE_START   ? desktop.nChasePic
-                       : move == CHASE_CATCH ? (skin.pPicMain ? PIC_MAIN : nPicBeforeChase)
-                                             : nPicBeforeChase;
-    if (nShow != shown.Index() && nShow != PIC_NONE)
-        ShowKeepingFeet(nShow);
-}
-
-bool CCharacterWnd::MeetsWall(POINT ptFrom, POINT ptTo) const
-{
-    const PICCONFIG* pConfig = shown.Config();
-    if (!desktop.bFloor || bFalling || !pConfig || ptFrom.x == ptTo.x)
-        return false;
-    const LONG nHalf = pConfig->dwWidth / 2;
-    return ground.MeetsWall(ptFrom.x + nHalf, ptTo.x + nHalf, ptFrom.y + pConfig->dwHeight);
-}
-
-void CCharacterWnd::TurnAtWall()
-{
-    dAccX = 0.0;
-    // A chaser waits at the wall for the cursor to come back.
-    if (chase.state != CHASE_RUNNING)
-        nWalkDir = -nWalkDir;
-}
-
-void CCharacterWnd::AimStep(MOVESTEP& step)
-{
-    step.dStepX *= nWalkDir;
-    if (chase.state == CHASE_RUNNING)
-    {
-        const PICCONFIG* pConfig = shown.Slot()->pConfig;
-        const POINT ptCentre = {ptPos.x + pConfig->dwWidth / 2, ptPos.y + pConfig->dwHeight / 2};
-        CHASESTEP::Aim(ptCentre, ptCursor, static_cast<double>(pConfig->dwStepLen),
-                       desktop.bFloor != 0, step.dStepX, step.dStepY);
-    }
-    // On the ground only the horizontal part of a walk applies.
-    if (desktop.bFloor)
-        step.dStepY = 0.0;
-}
-
-void CCharacterWnd::StopDesktopMotion()
-{
-    trail.Clear();
-    hWndGround = nullptr;
-    bRounding = 0;
-    if (bClimb != CLIMB_OFF)
-    {
-        bClimb = CLIMB_OFF;
-        if (!bFrozen && nPicBeforeClimb != shown.Index() && nPicBeforeClimb != PIC_NONE)
-            ShowPicture(nPicBeforeClimb, KEEP_POSITION);
-    }
-    if (bFalling)
-    {
-        bFalling = 0;
-        if (!bFrozen && shown.Index() == nFallShown && nPicBeforeFall != shown.Index() &&
-            nPicBeforeFall != PIC_NONE)
-            ShowPicture(nPicBeforeFall, KEEP_POSITION);
-    }
-    if (chase.state != CHASE_OFF)
-    {
-        chase.state = CHASE_OFF;
-        if (!bFrozen && nPicBeforeChase != shown.Index() && nPicBeforeChase != PIC_NONE)
-            ShowPicture(nPicBeforeChase, KEEP_POSITION);
-    }
-}
-
-void CCharacterWnd::AfterDrop()
-{
-    // The desk was not read while the character was carried.
     ForceGroundRead();
     RefreshGround();
-    if (TakeGround(GroundUnderFeet()))
-        return;
-    double dVX, dVY;
-    trail.Velocity(ptPos, dVX, dVY);
-    StartFall(dVX, dVY);
 }

@@ -200,10 +200,10 @@ void CCharacterWnd::StepAside()
 {
     // A hidden character is already out of the way, and one being carried
     // stays in the hand that holds it.
-    if (bInTray || bDragging || !IsWindowVisible(hWnd))
+    if (bInTray || motion.bDragging || !IsWindowVisible(hWnd))
         return;
-    bFrozenBeforeAside = bFrozen;
-    if (!bFrozen)
+    bFrozenBeforeAside = motion.bFrozen;
+    if (!motion.bFrozen)
         FreezeShown();
     bAside = 1;
     Hide();

@@ -139,14 +139,14 @@ LRESULT CCharacterWnd::OnMenuCommandMessage(WPARAM wParam, LPARAM lParam)
 // began must be the one restored when it ends.
 LRESULT CCharacterWnd::OnRightButtonDown(WPARAM wParam, LPARAM lParam)
 {
-    if (pMenuMgr && !bDragging)
+    if (pMenuMgr && !motion.bDragging)
     {
-        bWasFrozen = bFrozen;
+        bWasFrozen = motion.bFrozen;
         Freeze();
         if (ShowMenu(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}))
             return 0;
         Resume(KEEP_GEOMETRY, USE_POSITION);
-        bFrozen = bWasFrozen;
+        motion.bFrozen = bWasFrozen;
         SyncTimers();
         SyncWatches();
     }
@@ -199,7 +199,7 @@ LRESULT CCharacterWnd::OnMenuCommand(WPARAM wParam, LPARAM lParam)
     }
     // A command chosen from the icon's menu that set the character going
     // leaves it still while it is hidden, to go on when it comes back.
-    if (bInTray && !bFrozen)
+    if (bInTray && !motion.bFrozen)
     {
         Freeze();
         bFrozenBeforeTray = 0;
@@ -213,24 +213,16 @@ void CCharacterWnd::ToggleFreeze()
     // goes on when it comes back.
     if (bInTray)
         bFrozenBeforeTray = bFrozenBeforeTray ? 0 : 1;
-    else if (!bFrozen)
+    else if (!motion.bFrozen)
         FreezeShown();
     else
         ResumeShown();
 }
 
-// Walking always starts with list picture 0; stopping shows the main picture
-// where the character stands.
+// The motion's: the walk, and a picture a menu item names.
 void CCharacterWnd::ToggleWalk()
 {
-    bMoving = bMoving ? 0 : 1;
-    if (bMoving && skin.dwPicCount)
-        ShowPicture(0, KEEP_POSITION);
-    else if (!bMoving && skin.pPicMain)
-        ShowPicture(PIC_MAIN, KEEP_POSITION);
-    else
-        ShowPicture(shown.Index(), KEEP_POSITION);
-    EndClimbByCommand();
+    motion.ToggleWalk();
 }
 
 // From the icon's menu the same item brings the character back.
@@ -242,12 +234,7 @@ void CCharacterWnd::ToggleHidden()
         RestoreFromTray();
 }
 
-// A picture item may name a picture the character does not have.
 void CCharacterWnd::ShowChosenPicture(LONG nIndex)
 {
-    if (skin.Slot(nIndex))
-    {
-        SwitchPicture(nIndex);
-        EndClimbByCommand();
-    }
+    motion.ChoosePicture(nIndex);
 }

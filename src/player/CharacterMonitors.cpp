@@ -50,7 +50,7 @@ void CCharacterWnd::KeepInReach()
     const PICCONFIG* pConfig = shown.Slot()->pConfig;
     if (!pConfig)
         return;
-    POINT pt = ptPos;
+    POINT pt = motion.ptPos;
     if (monitors.BringIntoReach(pt, SIZE{pConfig->dwWidth, pConfig->dwHeight}))
         PlaceAt(pt);
 }

@@ -23,54 +23,41 @@ DWORD CCharacterWnd::dwCursorMoves = 0;
 void CCharacterWnd::BeginDrag(POINT pt)
 {
     ClientToScreen(hWnd, &pt);
-    ptLastMouse = pt;
+    motion.Grab(pt);
     SetCapture(hWnd);
-    bDragging = 1;
-    bDragMoved = 0;
 }
 
 void CCharacterWnd::DragMove(POINT pt)
 {
     ClientToScreen(hWnd, &pt);
-    PlaceAt(POINT{ptPos.x + pt.x - ptLastMouse.x, ptPos.y + pt.y - ptLastMouse.y});
-    // Carried sideways it faces the way it is carried.
-    Face(pt.x - ptLastMouse.x);
-    if (pt.x != ptLastMouse.x || pt.y != ptLastMouse.y)
-        bDragMoved = 1;
-    ptLastMouse = pt;
+    motion.Carry(pt);
 }
 
 bool CCharacterWnd::EndDrag(POINT pt)
 {
     const PICCONFIG* pConfig = shown.Slot()->pConfig;
     ClientToScreen(hWnd, &pt);
-    ptPos.x += pt.x - ptLastMouse.x;
-    ptPos.y += pt.y - ptLastMouse.y;
-    const bool bClick = pt.x == ptLastMouse.x && pt.y == ptLastMouse.y && !bDragMoved;
-    if (!bClick)
-    {
-        if (pConfig)
-            MoveWindow(hWnd, ptPos.x, ptPos.y, pConfig->dwWidth, pConfig->dwHeight, TRUE);
-        bDragMoved = 0;
-    }
+    const bool bClick = motion.Drop(pt);
+    if (!bClick && pConfig)
+        MoveWindow(hWnd, motion.ptPos.x, motion.ptPos.y, pConfig->dwWidth, pConfig->dwHeight, TRUE);
     // The drag is over before the capture goes, so the WM_CAPTURECHANGED
     // that releasing sends finds nothing to end.
-    bDragging = 0;
+    motion.bDragging = 0;
     KQWindow::ReleaseCapture();
     return bClick;
 }
 
 LRESULT CCharacterWnd::OnLeftButtonDown(LPARAM lParam)
 {
-    if (desktop.IsOn())
-        StopDesktopMotion();
+    if (motion.desktop.IsOn())
+        motion.StopDesktopMotion();
     BeginDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-    bWasFrozen = bFrozen;
+    bWasFrozen = motion.bFrozen;
     Freeze();
     if (skin.pPicDrag)
     {
-        nSavedPic = shown.Index();
-        shown.Select(PIC_DRAG);
+        motion.nSavedPic = shown.Index();
+        motion.Select(PIC_DRAG);
         // The drag picture keeps the window's top-left corner (its own
         // position is never used) and animates while the character is carried.
         Resume(APPLY_GEOMETRY, USE_POSITION);
@@ -82,12 +69,12 @@ LRESULT CCharacterWnd::OnLeftButtonDown(LPARAM lParam)
 // The second button-up of a double-click finds no drag in progress.
 LRESULT CCharacterWnd::OnLeftButtonUp(LPARAM lParam)
 {
-    if (!bDragging)
+    if (!motion.bDragging)
         return 0;
     EndDrag(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     // The picture from before the drag goes on where it was dropped.
     if (skin.pPicDrag)
-        ShowPicture(nSavedPic, KEEP_POSITION);
+        ShowPicture(motion.nSavedPic, KEEP_POSITION);
     else
     {
         Resume(APPLY_GEOMETRY, KEEP_POSITION);
@@ -98,8 +85,8 @@ LRESULT CCharacterWnd::OnLeftButtonUp(LPARAM lParam)
     FollowMonitorScale(false);
     if (bWasFrozen)
         FreezeShown();
-    else if (desktop.bFloor)
-        AfterDrop();
+    else if (motion.desktop.bFloor)
+        motion.AfterDrop();
     return 0;
 }
 
@@ -108,9 +95,9 @@ LRESULT CCharacterWnd::OnLeftButtonUp(LPARAM lParam)
 // the mouse was last seen. lParam names the window that now has the capture.
 LRESULT CCharacterWnd::OnCaptureChanged(HWND hNewCapture)
 {
-    if (!bDragging || hNewCapture == hWnd)
+    if (!motion.bDragging || hNewCapture == hWnd)
         return 0;
-    POINT pt = ptLastMouse;
+    POINT pt = motion.ptLastMouse;
     ScreenToClient(hWnd, &pt);
     return OnLeftButtonUp(MAKELPARAM(pt.x, pt.y));
 }
@@ -120,8 +107,8 @@ LRESULT CCharacterWnd::OnCaptureChanged(HWND hNewCapture)
 void CCharacterWnd::SyncCursorHook()
 {
     const bool bWanted =
-        hWnd && desktop.nChasePic >= 0 && bWakes == WAKES_ALL && chase.state == CHASE_OFF &&
-        !bCursorPolled;
+        hWnd && motion.desktop.nChasePic >= 0 && bWakes == WAKES_ALL &&
+        motion.chase.state == CHASE_OFF && !bCursorPolled;
     if (!bWanted)
     {
         StopWatchingCursor();
@@ -166,26 +153,32 @@ LRESULT CALLBACK CCharacterWnd::OnLowLevelMouse(int nCode, WPARAM wParam, LPARAM
 void CCharacterWnd::OnCursorMove(POINT pt)
 {
     const PICCONFIG* pConfig = shown.Config();
-    if (bCursorNear || bInTray || chase.state != CHASE_OFF || !pConfig)
+    if (bCursorNear || bInTray || motion.chase.state != CHASE_OFF || !pConfig)
         return;
-    const POINT ptCentre = {ptPos.x + pConfig->dwWidth / 2, ptPos.y + pConfig->dwHeight / 2};
-    if (!CHASESTEP::Within(ptCentre, pt, desktop.nChaseRadius * Scale()))
+    const POINT ptCentre = {motion.ptPos.x + pConfig->dwWidth / 2, motion.ptPos.y + pConfig->dwHeight / 2};
+    if (!CHASESTEP::Within(ptCentre, pt, motion.desktop.nChaseRadius * Scale()))
         return;
     // Frozen (carried, its menu open) the look waits for the timer to run.
     bCursorNear = 1;
-    if (bFrozen || !bMoveTimerOn)
+    if (motion.bFrozen || !bMoveTimerOn)
         return;
     // It wakes on the next tick.
     WakeMoveTimer(MoveTicksSlept());
 }
 
-void CCharacterWnd::NoteCursorLook(POINT ptBefore, POINT ptCentre)
+bool CCharacterWnd::ReadCursor(POINT& pt)
+{
+    bCursorNear = 0;
+    return pfnGetCursorPos(&pt) != FALSE;
+}
+
+void CCharacterWnd::CursorLooked(POINT ptBefore, POINT ptCentre)
 {
     // A look that finds the cursor moved with no move told since the last
     // shows the hook deaf to it (Wine tells of moves over its own windows
     // only): the window looks every CHASE_POLL_MS from then on.
     if (CursorHooked() && bCursorLooked && dwCursorMovesSeen == dwCursorMoves &&
-        (ptCursor.x != ptBefore.x || ptCursor.y != ptBefore.y))
+        (motion.ptCursor.x != ptBefore.x || motion.ptCursor.y != ptBefore.y))
     {
         StopWatchingCursor();
         bCursorPolled = 1;
@@ -201,7 +194,7 @@ bool CCharacterWnd::CursorLookDue() const
         return false;
     const PICCONFIG* pConfig = shown.Config();
     const POINT ptCentre =
-        pConfig ? POINT{ptPos.x + pConfig->dwWidth / 2, ptPos.y + pConfig->dwHeight / 2} : ptPos;
+        pConfig ? POINT{motion.ptPos.x + pConfig->dwWidth / 2, motion.ptPos.y + pConfig->dwHeight / 2} : motion.ptPos;
     // The first look since the hook was set, a move it told of within the
     // radius, and a character that moved or changed its picture since.
     return !bCursorLooked || bCursorNear || ptCentre.x != ptLookCentre.x ||

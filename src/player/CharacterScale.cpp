@@ -66,8 +66,7 @@ LONG CCharacterWnd::ScaleAt(POINT pt) const
 
 void CCharacterWnd::TakeScale(LONG nNew)
 {
-    const LONG nOld = shown.Scale();
-    if (nNew == nOld || nNew < 1)
+    if (nNew == motion.nScale || nNew < 1)
         return;
     PICSLOT* pSlot = shown.Slot();
     const PICCONFIG* pConfig = pSlot->pConfig;
@@ -76,28 +75,13 @@ void CCharacterWnd::TakeScale(LONG nNew)
     // gets a copy of the one the window holds first.
     if (hWnd)
         shown.KeepWindowRegion(hWnd, pSlot);
-    if (skin.pPicMain)
-        RescalePicture(*skin.pPicMain->pConfig, nOld, nNew);
-    if (skin.pPicDrag)
-        RescalePicture(*skin.pPicDrag->pConfig, nOld, nNew);
-    for (DWORD i = 0; i < skin.dwPicCount; ++i)
-        if (skin.pPics[i].pConfig)
-            RescalePicture(*skin.pPics[i].pConfig, nOld, nNew);
     // Before the window moves: a move may bring WM_DPICHANGED, which then
     // finds the scale taken.
-    shown.SetScale(nNew);
-    nHeadroom = nHeadroom * nNew / nOld;
-    fall.dVX = fall.dVX * nNew / nOld;
-    fall.dVY = fall.dVY * nNew / nOld;
+    motion.Rescale(nNew);
     ForceGroundRead();
     if (!hWnd || !pConfig)
         return;
-    const SIZE sizeNew = {pConfig->dwWidth, pConfig->dwHeight};
-    const POINT pt = PlaceKeepingFeet(ptPos, sizeOld, sizeNew);
-    fall.dX = pt.x;
-    fall.dY = pt.y;
-    fall.size = sizeNew;
-    PlaceAt(pt);
+    PlaceAt(motion.FeetAfterRescale(sizeOld));
     shown.GiveFrameRegion(hWnd);
     Invalidate(nullptr, FALSE);
 }
@@ -120,7 +104,7 @@ void CCharacterWnd::FollowMonitorScale(bool bAgain)
     const PICCONFIG* pConfig = shown.Config();
     if (!pConfig)
         return;
-    const POINT ptFeet = FeetRow(ptPos, *pConfig);
+    const POINT ptFeet = FeetRow(motion.ptPos, *pConfig);
     const LONG nMonitor = monitors.MonitorAt(ptFeet);
     // Over a dark place the character keeps the scale it has.
     if (!bAgain && (nMonitor == nScaleMonitor || nMonitor < 0))

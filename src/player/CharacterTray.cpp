@@ -68,7 +68,7 @@ void CCharacterWnd::DeleteTrayIcon()
 
 bool CCharacterWnd::HideToTray()
 {
-    const bool bWasRunning = !bFrozen;
+    const bool bWasRunning = !motion.bFrozen;
     if (bWasRunning)
         FreezeShown();
     bFrozenBeforeTray = bWasRunning ? 0 : 1;
@@ -88,7 +88,7 @@ bool CCharacterWnd::HideToTray()
 bool CCharacterWnd::RestoreFromTray()
 {
     // A character that was frozen before it was hidden stays frozen.
-    if (bFrozen && !bFrozenBeforeTray)
+    if (motion.bFrozen && !bFrozenBeforeTray)
         ResumeShown();
     DeleteTrayIcon();
     // The display may have changed while the character was away.

@@ -14,12 +14,10 @@
 #include <windowsx.h>
 
 CCharacterWnd::CCharacterWnd()
-    : ptPos{0, 0}, ptLastMouse{0, 0}, bDragMoved(0), bDragging(0), shown(skin, slotNone),
-      nSavedPic(PIC_NONE), bFrameAnim(0), bMoveAnim(0), bMoving(0), bFrozen(0),
-      bFrozenBeforeTray(0), bInTray(0), dAccX(0.0), dAccY(0.0), nScreenW(0), nScreenH(0),
-      dwRepeatCount(0), dwMoveElapsed(0), dwFrameElapsed(0),
-      hMenuPopup(nullptr), bMenuOpen(0), bCloseAfterMenu(0), bWasFrozen(0), uMenuUsers(0), pMenuHook(nullptr),
-      pSkinSource(nullptr), bFrameTimerOn(0), bMoveTimerOn(0), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated"))
+    : motion(skin, monitors, *this), shown(skin, slotNone, motion.nShown, motion.nScale),
+      bFrozenBeforeTray(0), bInTray(0), hMenuPopup(nullptr), bMenuOpen(0), bCloseAfterMenu(0),
+      bWasFrozen(0), uMenuUsers(0), pMenuHook(nullptr), pSkinSource(nullptr), bFrameTimerOn(0),
+      bMoveTimerOn(0), uTaskbarCreatedMsg(RegisterWindowMessageA("TaskbarCreated"))
 {
     dwGroundAge = GROUND_SAFETY_MS;
     for (HWINEVENTHOOK& h : hDesktopHooks)
@@ -28,23 +26,8 @@ CCharacterWnd::CCharacterWnd()
     dwChangesSeen = dwDesktopChanges;
     dwGroundPrint = 0;
     bGroundPrinted = 0;
-    nHeadroom = 0;
-    bFalling = 0;
-    nFallShown = PIC_NONE;
-    nPicBeforeFall = PIC_NONE;
-    nPicBeforeChase = PIC_NONE;
-    ptCursor = POINT{0, 0};
-    hWndGround = nullptr;
-    rcGround = RECT{0, 0, 0, 0};
-    bRounding = 0;
-    nWalkDir = 1;
-    bClimb = CLIMB_OFF;
-    nPicBeforeClimb = PIC_NONE;
-    nWalkDirBeforeClimb = 1;
-    nHangDir = 1;
     armFrame = TIMERARM{0, 0, 0};
     armMove = TIMERARM{0, 0, 0};
-    ptFeetChecked = POINT{0, 0};
 }
 
 // The close sequence has released everything the window held; the hooks
@@ -100,7 +83,7 @@ LRESULT CCharacterWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
         return OnCaptureChanged(reinterpret_cast<HWND>(lParam));
     case WM_MOUSEMOVE:
         // lParam: the mouse in client coordinates, as for the buttons.
-        if (bDragging)
+        if (motion.bDragging)
             DragMove(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONDOWN:
@@ -147,11 +130,11 @@ LRESULT CCharacterWnd::OnPaintMessage()
     return 0;
 }
 
-// Keeps ptPos in step with moves made by anyone, the system included.
+// Keeps the motion's ptPos in step with moves made by anyone, the system included.
 LRESULT CCharacterWnd::OnWindowPosChanged(const WINDOWPOS* pPos, WPARAM wParam, LPARAM lParam)
 {
-    ptPos.x = pPos->x;
-    ptPos.y = pPos->y;
+    motion.ptPos.x = pPos->x;
+    motion.ptPos.y = pPos->y;
     return Default(WM_WINDOWPOSCHANGED, wParam, lParam);
 }
 
@@ -161,8 +144,8 @@ LRESULT CCharacterWnd::OnWindowPosChanged(const WINDOWPOS* pPos, WPARAM wParam, 
 // DPI may have changed with the display).
 LRESULT CCharacterWnd::OnDisplayChange(WPARAM wParam, LPARAM lParam)
 {
-    nScreenW = LOWORD(lParam);
-    nScreenH = HIWORD(lParam);
+    motion.nScreenW = LOWORD(lParam);
+    motion.nScreenH = HIWORD(lParam);
     ReadMonitors();
     KeepInReach();
     FollowMonitorScale(true);
@@ -193,8 +176,8 @@ LRESULT CCharacterWnd::OnEndSession(WPARAM wParam)
 
 bool CCharacterWnd::OnCreate()
 {
-    nScreenW = GetSystemMetrics(SM_CXSCREEN);
-    nScreenH = GetSystemMetrics(SM_CYSCREEN);
+    motion.nScreenW = GetSystemMetrics(SM_CXSCREEN);
+    motion.nScreenH = GetSystemMetrics(SM_CYSCREEN);
     // Before the first picture takes its place, which must be on a monitor.
     ReadMonitors();
     // An unreadable package leaves the configuration text empty, and the
@@ -224,9 +207,9 @@ void CCharacterWnd::Close()
         return;
     }
     bCloseAfterMenu = 0;
-    bFrameAnim = 0;
-    bMoveAnim = 0;
-    bFrozen = 1;
+    motion.bFrameAnim = 0;
+    motion.bMoveAnim = 0;
+    motion.bFrozen = 1;
     // Whichever timers still run stop.
     SyncTimers();
     // From here on no tick reaches the object, stopped timers or not.
@@ -248,7 +231,7 @@ void CCharacterWnd::ReleaseAll(bool bDestroyMenu)
             delete skin.pMenuLook;
         skin.pMenuLook = nullptr;
     }
-    shown.Select(PIC_NONE);
+    motion.Select(PIC_NONE);
     skin.package.ReleaseEntries();
 }
 

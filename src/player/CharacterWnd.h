@@ -12,22 +12,15 @@
 
 #include "desktop/MonitorTable.h"
 #include "character/CharacterSkin.h"
-#include "desktop/ChaseStep.h"
-#include "desktop/ClimbStep.h"
-#include "character/BehaviourConfig.h"
-#include "character/DesktopConfig.h"
 #include "character/FullScreenConfig.h"
 #include "character/ScaleConfig.h"
-#include "desktop/DragTrail.h"
-#include "desktop/FallStep.h"
-#include "desktop/GroundTable.h"
 #include "character/PicSlot.h"
+#include "motion/Motion.h"
 #include "ShownPicture.h"
 #include "TickPace.h"
 #include "memory/Owned.h"
 #include "menu/MenuCustomMgr.h"
 #include "skin/SkinPackage.h"
-#include "util/RandomSource.h"
 #include "util/StrBuf.h"
 #include "window/KQWindow.h"
 
@@ -39,13 +32,11 @@ class CTextScanner;
 struct MENULOOK;
 struct MENURES;
 
-// The two flags of CurrentPicture, StartAnimation and Resume: whether the
-// window takes the picture's size (and shape), and whether it also moves to
-// the picture's own configured position.
+// The flag of CurrentPicture, StartAnimation and Resume: whether the window
+// takes the picture's size (and shape); with it, USE_POSITION (MotionHost.h)
+// also moves it to the picture's own configured position.
 const bool APPLY_GEOMETRY = true;
 const bool KEEP_GEOMETRY = false;
-const bool USE_POSITION = true;
-const bool KEEP_POSITION = false;
 // ApplyFrameRegion: the slot's current frame stays.
 const LONG KEEP_FRAME = -1;
 
@@ -64,7 +55,6 @@ const UINT FOREGROUND_STILL_POLL_MS = 900;
 const BYTE WAKES_ALL = 0;
 const BYTE WAKES_FULLSCREEN = 1;
 const BYTE WAKES_NOTHING = 2;
-const UINT ANIMATION_TICK_MS = 10;
 // A chaser that is not chasing looks for the cursor this often, unless the
 // cursor's hook tells it of every move.
 const UINT CHASE_POLL_MS = 50;
@@ -72,23 +62,16 @@ const UINT CHASE_POLL_MS = 50;
 // with them it is read when they say the desktop changed, and this often
 // besides in case one was missed.
 const DWORD GROUND_REFRESH_MS = 100;
-const DWORD GROUND_SAFETY_MS = 3000;
+// GROUND_SAFETY_MS (MotionHost.h): the read besides the events.
 // Polled, a character that has stood still on unchanged ground for this
 // many reads reads it only this often, until something changes or it moves.
 const DWORD GROUND_QUIET_READS = 30;
 const DWORD GROUND_STILL_MS = 1000;
-// GroundUnderFeet besides a segment of the ground table.
-const LONG NO_GROUND = -1;
-const LONG ON_ITS_WAY = -2;
-// What a climbing character does (bClimb).
-const BYTE CLIMB_OFF = 0;
-const BYTE CLIMB_UP = 1;
-const BYTE CLIMB_HANGING = 2;
 
 const UINT WM_TRAYICON = WM_APP + 30; // 0x801E: notification-area callback
 const UINT TRAY_ICON_ID = 777;        // also the icon resource it shows
 
-class CCharacterWnd : public KQWindow
+class CCharacterWnd : public KQWindow, private IMotionHost
 {
 public:
     CCharacterWnd();
@@ -137,20 +120,27 @@ public:
     // window that picture's size and, with USE_POSITION, its place.
     PICSLOT* CurrentPicture(bool bApplyGeometry, bool bUsePosition);
     LONG ShownIndex() const { return shown.Index(); }
-    // Every move of the character's own: the window goes to pt and ptPos
-    // with it.
-    void PlaceAt(POINT pt);
+    // Every move of the character's own: the window goes to pt and the
+    // motion's ptPos with it.
+    void PlaceAt(POINT pt) override;
     bool LoadPictureFrames(PICSLOT* pSlot, DWORD dwEntry);
     void ReleasePicture(PICSLOT* pSlot);
     void StartAnimation(bool bApplyGeometry, bool bUsePosition);
     void Freeze();
     void Resume(bool bApplyGeometry, bool bUsePosition);
     void ApplyFrameRegion(LONG nFrame);
-    void SwitchPicture(LONG nIndex);
     // The hand-over every switch makes: the shown picture is frozen, nIndex
     // takes over with its own size and shape (at its own position with
     // USE_POSITION, else where the window is) and is drawn.
     void ShowPicture(LONG nIndex, bool bUsePosition);
+    // The motion's other calls: a picture switch, a frame, a facing, the
+    // cursor and a whole read of the ground.
+    void SwitchTo(LONG nIndex, bool bUsePosition, MotionCause cause) override;
+    void ShowFrame(DWORD dwFrame) override;
+    void ShowFacing(bool bMirrored) override;
+    bool ReadCursor(POINT& pt) override;
+    void CursorLooked(POINT ptBefore, POINT ptCentre) override;
+    void ReadGroundNow() override;
     // Freezing or resuming the picture on show, redrawn.
     void FreezeShown();
     void ResumeShown();
@@ -219,8 +209,9 @@ public:
     static UINT (*pfnMonitorDpi)(POINT pt);
 
     // The desktop the character notices when its configuration asks
-    // (DesktopConfig.h): ground, falls, throws and the chase. OnDesktopStep
-    // is the movement tick's part, true when it took the whole tick.
+    // (DesktopConfig.h): ground, falls, throws and the chase, stepped by the
+    // motion (Motion.h). OnDesktopStep is the movement tick's part, the
+    // ground read when it is due, true when it took the whole tick.
     void LoadDesktopConfig(const CStrBuf& text);
     bool OnDesktopStep();
     void RefreshGround();
@@ -235,45 +226,6 @@ public:
     bool GroundStale() const;
     // The age at which the ground is read again.
     DWORD GroundInterval() const;
-    // What the feet stand on: a segment of the ground table, ON_ITS_WAY for
-    // a walker the wrap takes round a side, or NO_GROUND. TakeGround notes
-    // the window stood on, for the ride; false when there is no ground.
-    LONG GroundUnderFeet() const;
-    bool TakeGround(LONG nGround);
-    void StartFall(double dVX, double dVY);
-    void FallOneStep();
-    void ChaseCursor();
-    // The walk of a picture on the ground or after the cursor.
-    void AimStep(struct MOVESTEP& step);
-    // A walk on the ground from ptFrom to ptTo meets the side of a shorter
-    // monitor; the walker then turns round.
-    bool MeetsWall(POINT ptFrom, POINT ptTo) const;
-    void TurnAtWall();
-    // The feet are beyond the desktop's sides.
-    bool FeetBeyondSides() const;
-    // Climbing (CharacterClimb.cpp), with a floor and a climbing picture: a
-    // walker that meets a wall (ClimbStep.h) climbs it when its Next line
-    // chooses the climbing picture there, and steps onto the top or hangs
-    // under a work area's top. ClimbsAtWall is true when the walk from
-    // ptFrom to ptTo met a wall: the climb has started, or the walker
-    // turned round.
-    bool CanClimb() const;
-    bool ClimbsAtWall(POINT ptFrom, POINT ptTo);
-    void StartClimb(const CLIMBWALL& wall);
-    void ClimbOneStep();
-    void ReachTop(CLIMBEND end);
-    // The climbing or hanging picture's repeat count is used up: its Next
-    // line chooses between going on and letting go.
-    void ClimbHandOver();
-    // The climber falls; nAfter shows once it lands.
-    void LetGoOfWall(LONG nAfter);
-    // After a menu command: a climb or hang ends with a fall.
-    void EndClimbByCommand();
-    // The ground was read again: a climber whose wall moved or closed falls.
-    void CheckWall();
-    // A drag begins: a fall or a chase ends. A drop in mid-air throws.
-    void StopDesktopMotion();
-    void AfterDrop();
     // The cursor's low-level hook (CharacterMouse.cpp), set while a chaser
     // is not chasing: it tells of every move, so the movement timer sleeps
     // instead of waking every CHASE_POLL_MS to look, and a move that comes
@@ -285,9 +237,6 @@ public:
     void SyncCursorHook();
     void StopWatchingCursor();
     bool CursorHooked() const { return pCursorWatcher == this; }
-    // After each look at the cursor: ptBefore is where the last one found
-    // it, ptCentre the character's centre.
-    void NoteCursorLook(POINT ptBefore, POINT ptCentre);
     // The movement timer must wake at the next tick for a look.
     bool CursorLookDue() const;
     void OnCursorMove(POINT pt);
@@ -295,15 +244,6 @@ public:
     static HHOOK(WINAPI* pfnSetWindowsHookEx)(int idHook, HOOKPROC pfnProc, HINSTANCE hModule,
                                                DWORD dwThreadId);
     static BOOL(WINAPI* pfnUnhookWindowsHookEx)(HHOOK hHook);
-    // A picture change the desktop makes: the feet stay where they were.
-    void ShowKeepingFeet(LONG nIndex);
-    // Where the window goes when picture nIndex takes over with the feet
-    // kept; the current place when either picture is missing or both are
-    // the same size.
-    POINT FeetKeptPlace(LONG nIndex) const;
-    // Shows picture nIndex at pt in one move of the window, so its new size
-    // is never seen at the old place.
-    void ShowAt(LONG nIndex, POINT pt);
     // The system's windows, in z-order, into the ground table (hSelf left
     // out); replaceable by tests, as is the cursor.
     static void (*pfnReadGround)(GROUNDTABLE& ground, HWND hSelf);
@@ -335,17 +275,10 @@ public:
                                         DWORD dwTime);
 
     // A character that lives on its own (BehaviourConfig.h): the picture it
-    // starts with, and the choice of what follows a picture. The random
+    // starts with, and the choice of what follows a picture (Motion.h). The random
     // source's seed is the start time unless a test sets one first.
     void LoadBehaviourConfig(const CStrBuf& text);
-    bool StartOnItsOwn();
-    // The shown list picture's repeat count is used up: the next one shows,
-    // chosen when the picture has a Next line, else as its entry says.
-    void HandOver(const PICCONFIG& config);
     static DWORD dwRandomSeed;
-    // The shown picture goes dx (right positive, 0 for none): it shows
-    // mirrored when that is away from the way its art faces.
-    void Face(double dx);
 
     // Full-screen programs (CharacterFullScreen.cpp): unless the key says
     // stay, the character watches the foreground window and steps aside
@@ -391,28 +324,18 @@ public:
 protected:
     // State, in the order the window keeps it. Tests and the fuzz driver
     // reach it through their subclasses.
-    POINT ptPos;
-    POINT ptLastMouse;
-    BYTE bDragMoved;
-    BYTE bDragging;
     // The character itself: its package, pictures and menu tree.
     CCharacterSkin skin;
     PICSLOT slotNone;
+    // The monitors the character walks across; empty until they are read,
+    // and then movement keeps to the motion's nScreenW by nScreenH.
+    MONITORTABLE monitors;
+    // Where the character is, which picture, frame and facing show, and
+    // every step that changes them.
+    CCharacterMotion motion;
     CShownPicture shown;
-    LONG nSavedPic;
-    BYTE bFrameAnim;
-    BYTE bMoveAnim;
-    BYTE bMoving;
-    BYTE bFrozen;
     BYTE bFrozenBeforeTray;
     BYTE bInTray;
-    double dAccX;
-    double dAccY;
-    LONG nScreenW;
-    LONG nScreenH;
-    DWORD dwRepeatCount;
-    DWORD dwMoveElapsed;
-    DWORD dwFrameElapsed;
     COwned<CMenuCustomMgr> pMenuMgr;
     HMENU hMenuPopup;
     // The menu's modal loop is running; a close asked for meanwhile ends it
@@ -425,16 +348,6 @@ protected:
     // How many handlers (BeginMenuUse) are still using the manager or the
     // window: while any is, a close waits and the manager is not deleted.
     UINT uMenuUsers;
-    // The monitors the character walks across; empty until they are read,
-    // and then movement keeps to nScreenW by nScreenH.
-    MONITORTABLE monitors;
-    // The desktop: off (desktop.IsOn() false) for a character without its
-    // keys, which then walks exactly as without any of this.
-    DESKTOPCONFIG desktop;
-    GROUNDTABLE ground;
-    FALLSTEP fall;
-    DRAGTRAIL trail;
-    CHASESTEP chase;
     // Milliseconds of ticks since the ground was read; GROUND_REFRESH_MS or
     // more reads it at the next tick (GROUND_SAFETY_MS while watched).
     DWORD dwGroundAge;
@@ -464,15 +377,6 @@ protected:
     POINT ptGroundRead = {0, 0};
     // A whole read is owed, at rest or not (ForceGroundRead).
     BYTE bGroundForced = 1;
-    // The tallest picture: no window edge is ground where it would stand
-    // above the top of the work area.
-    LONG nHeadroom;
-    BYTE bFalling;
-    // The picture shown during the fall, and the one it took over from.
-    LONG nFallShown;
-    LONG nPicBeforeFall;
-    LONG nPicBeforeChase;
-    POINT ptCursor;
     // The cursor's hook and the window it tells; the moves it has told of
     // (process-wide), how many of them the last look had seen, and that
     // look's centre of the character. A window that gave up on the hook
@@ -486,22 +390,6 @@ protected:
     BYTE bCursorLooked = 0;
     BYTE bCursorPolled = 0;
     BYTE bCursorNear = 0;
-    BEHAVIOURCONFIG behave;
-    RANDOMSOURCE random;
-    // The window stood on and where it was; null on a work area's bottom.
-    HWND hWndGround;
-    RECT rcGround;
-    // The last walk took the feet beyond a side: the wrap brings it round.
-    BYTE bRounding;
-    // 1, or -1 after the walk turned at a wall, until another picture shows.
-    LONG nWalkDir;
-    // Climbing: CLIMB_UP or CLIMB_HANGING, the wall, the walk it left (and
-    // its direction) and the way a hang goes.
-    BYTE bClimb;
-    CLIMBWALL climbWall;
-    LONG nPicBeforeClimb;
-    LONG nWalkDirBeforeClimb;
-    LONG nHangDir;
 
     // The author's Scale key; the monitor the window's middle was last
     // found on (-1 before it was looked for).
@@ -550,9 +438,6 @@ private:
     LRESULT OnLeftButtonUp(LPARAM lParam);
     LRESULT Default(UINT uMsg, WPARAM wParam, LPARAM lParam);
 
-    // Configuration helpers.
-    void ChooseFirstPicture();
-
     // Notification-area icon records.
     bool AddTrayIcon();
     void DeleteTrayIcon();
@@ -562,12 +447,12 @@ private:
     // The file the package is read from; null for the program's own.
     const char* pSkinSource;
 
-    // Which timers the system is running for the window.
     void RunTimer(UINT_PTR uTimerId, UINT uTicks, BYTE& bOn);
-    BYTE bFrameTimerOn;
-    BYTE bMoveTimerOn;
 
 protected:
+    // Which timers the system is running for the window.
+    BYTE bFrameTimerOn;
+    BYTE bMoveTimerOn;
     // How many ticks each running timer was set to sleep, since when, and
     // how often it was set; the pace of the system's ticks.
     struct TIMERARM
@@ -579,8 +464,6 @@ protected:
     TIMERARM armFrame;
     TIMERARM armMove;
     TICKPACE pace;
-    // Where the feet were when the ground under them was last looked at.
-    POINT ptFeetChecked;
     // The ticks a wake of a timer stands for.
     UINT WakeTicks(TIMERARM& arm, LPARAM lParam);
 

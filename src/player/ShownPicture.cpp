@@ -6,9 +6,10 @@
 #include "report/Fatal.h"
 #include "skin/PicConfig.h"
 
-CShownPicture::CShownPicture(const CCharacterSkin& skin, PICSLOT& slotNone)
-    : skin(skin), slotNone(slotNone), nIndex(PIC_NONE), hRgnShown(nullptr), bMirrored(false),
-      nScale(1), bCopyShown(false), hRgnCopiedFrom(nullptr), bCopyMirrored(false), nCopyScale(1)
+CShownPicture::CShownPicture(const CCharacterSkin& skin, PICSLOT& slotNone, const LONG& nIndex,
+                             const LONG& nScale)
+    : skin(skin), slotNone(slotNone), nIndex(nIndex), hRgnShown(nullptr), bMirrored(false),
+      nScale(nScale), bCopyShown(false), hRgnCopiedFrom(nullptr), bCopyMirrored(false), nCopyScale(1)
 {
 }
 
@@ -24,11 +25,6 @@ PICSLOT* CShownPicture::Slot() const
 const PICCONFIG* CShownPicture::Config() const
 {
     return Slot()->pConfig;
-}
-
-void CShownPicture::Select(LONG nNew)
-{
-    nIndex = nNew;
 }
 
 void CShownPicture::GiveFrameRegion(HWND hWnd)

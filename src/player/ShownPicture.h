@@ -18,8 +18,11 @@ struct PICCONFIG;
 class CShownPicture
 {
 public:
-    // Picture indices name slots of skin; PIC_NONE names slotNone.
-    CShownPicture(const CCharacterSkin& skin, PICSLOT& slotNone);
+    // Picture indices name slots of skin; PIC_NONE names slotNone. Which
+    // picture shows and at what scale are the motion's (Motion.h): nIndex
+    // and nScale are its fields.
+    CShownPicture(const CCharacterSkin& skin, PICSLOT& slotNone, const LONG& nIndex,
+                  const LONG& nScale);
     CShownPicture(const CShownPicture&) = delete;
     CShownPicture& operator=(const CShownPicture&) = delete;
 
@@ -29,9 +32,6 @@ public:
     PICSLOT* Slot() const;
     // Its configuration; null for the none slot.
     const PICCONFIG* Config() const;
-    // Another picture is on show from now; the window sizes, places and
-    // draws it.
-    void Select(LONG nIndex);
 
     // The shown slot's current frame region goes to the window (nothing for
     // the handle the window already has, or for a frame without a shape).
@@ -53,15 +53,14 @@ public:
     // Shown nScale times larger (DpiScale.h): the frames are drawn so, and
     // the window takes a scaled copy of each frame's region, as mirrored.
     LONG Scale() const { return nScale; }
-    void SetScale(LONG nNew) { nScale = nNew; }
 
 private:
     const CCharacterSkin& skin;
     PICSLOT& slotNone;
-    LONG nIndex;
+    const LONG& nIndex;
     HRGN hRgnShown;
     bool bMirrored;
-    LONG nScale;
+    const LONG& nScale;
     // hRgnShown is a copy of this region of the slot's, mirrored or scaled
     // as these say.
     bool bCopyShown;

@@ -285,9 +285,9 @@ public:
     {
         const PICCONFIG* c = CurrentPicture(false, false)->pConfig;
         if (c && uTimer == FRAME_TIMER_ID && c->dwFrameDelay > ANIMATION_TICK_MS)
-            dwFrameElapsed = c->dwFrameDelay - ANIMATION_TICK_MS;
+            motion.dwFrameElapsed = c->dwFrameDelay - ANIMATION_TICK_MS;
         if (c && uTimer == MOVE_TIMER_ID && c->dwMoveInterval > ANIMATION_TICK_MS)
-            dwMoveElapsed = c->dwMoveInterval - ANIMATION_TICK_MS;
+            motion.dwMoveElapsed = c->dwMoveInterval - ANIMATION_TICK_MS;
         WindowProc(WM_TIMER, uTimer, 0);
     }
 
@@ -303,7 +303,7 @@ public:
         const PICCONFIG* c = CurrentPicture(false, false)->pConfig;
         if (ShownIndex() < 0 || !c || c->dwRepeat == 0)
             return;
-        dwRepeatCount = c->dwRepeat;
+        motion.dwRepeatCount = c->dwRepeat;
         Tick(FRAME_TIMER_ID);
     }
 

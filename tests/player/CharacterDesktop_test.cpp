@@ -1014,7 +1014,7 @@ protected:
         }
     }
     // Ticks until the climb state is b; false after nMax.
-    bool TicksUntilClimb(BYTE b, int nMax)
+    bool TicksUntilClimb(MotionClimb b, int nMax)
     {
         for (int i = 0; i < nMax && wnd.bClimb != b; ++i)
             BothTicks(1);
@@ -1028,12 +1028,12 @@ TEST_F(Climber, ClimbsAWindowAndWalksOnItsTop)
 {
     g_windows = {{1, {500, 400, 700, 738}}};
     ASSERT_TRUE(LoadClimber("PicClimb=\"climb\"\nNext=\"walk: climb 1\"\n", POINT{300, 708}));
-    ASSERT_TRUE(TicksUntilClimb(CLIMB_UP, 200));
+    ASSERT_TRUE(TicksUntilClimb(MotionClimb::Up, 200));
     EXPECT_EQ(2, wnd.ShownIndex());
     EXPECT_EQ((POINT{470, 698}), wnd.ptPos) << "its side at the window's, its feet kept";
     BothTicks(10);
     EXPECT_EQ((POINT{470, 648}), wnd.ptPos) << "up at the climb's own step";
-    ASSERT_TRUE(TicksUntilClimb(CLIMB_OFF, 200));
+    ASSERT_TRUE(TicksUntilClimb(MotionClimb::Off, 200));
     EXPECT_FALSE(wnd.bFalling);
     EXPECT_EQ(0, wnd.ShownIndex()) << "the walk goes on";
     EXPECT_EQ((POINT{495, 370}), wnd.ptPos) << "on the window's top";
@@ -1049,14 +1049,14 @@ TEST_F(Climber, ClimbsTheScreenSideHangsAndFalls)
     ASSERT_TRUE(LoadClimber("PicClimb=\"climb\"\nPicHang=\"hang\"\n"
                             "Next=\"walk: climb 1\"\nNext=\"hang: fall 1\"\n",
                             POINT{900, 708}));
-    ASSERT_TRUE(TicksUntilClimb(CLIMB_UP, 200));
+    ASSERT_TRUE(TicksUntilClimb(MotionClimb::Up, 200));
     EXPECT_EQ((POINT{994, 698}), wnd.ptPos);
-    ASSERT_TRUE(TicksUntilClimb(CLIMB_HANGING, 200));
+    ASSERT_TRUE(TicksUntilClimb(MotionClimb::Hanging, 200));
     EXPECT_EQ(3, wnd.ShownIndex());
     EXPECT_EQ((POINT{984, 0}), wnd.ptPos) << "under the top, at the side";
     BothTicks(10);
     EXPECT_EQ((POINT{944, 0}), wnd.ptPos) << "along the top at the hang's step";
-    ASSERT_TRUE(TicksUntilClimb(CLIMB_OFF, 100));
+    ASSERT_TRUE(TicksUntilClimb(MotionClimb::Off, 100));
     EXPECT_TRUE(wnd.bFalling);
     EXPECT_EQ(1, wnd.ShownIndex()) << "the fall picture takes over";
     ASSERT_TRUE(TicksUntilLanded());
@@ -1085,7 +1085,7 @@ TEST_F(Climber, TakesANewSizeWhereItGoes)
                             POINT{900, 708}));
     auto pfnDef = CCharacterWnd::pfnDefWindowProc;
     CCharacterWnd::pfnDefWindowProc = RecordPlaces;
-    for (const BYTE b : {CLIMB_UP, CLIMB_HANGING})
+    for (const MotionClimb b : {MotionClimb::Up, MotionClimb::Hanging})
     {
         g_places.clear();
         ASSERT_TRUE(TicksUntilClimb(b, 200));
@@ -1112,7 +1112,7 @@ TEST_F(Climber, WithoutTheChoiceItTurns)
     for (int i = 0; i < 100; ++i)
     {
         BothTicks(1);
-        EXPECT_EQ(CLIMB_OFF, wnd.bClimb) << i;
+        EXPECT_EQ(MotionClimb::Off, wnd.bClimb) << i;
         EXPECT_EQ(708, wnd.ptPos.y) << i;
         xRightmost = wnd.ptPos.x > xRightmost ? wnd.ptPos.x : xRightmost;
     }
@@ -1143,7 +1143,7 @@ TEST_P(MirroredClimb, OutlineOnTheWallsSide)
     g_windows = {{1, {500, 400, 700, 738}}};
     ASSERT_TRUE(LoadClimber("Mirror=\"right\"\nPicClimb=\"climb\"\nNext=\"walk: climb 1\"\n", c.pt,
                             c.nAngle, true));
-    ASSERT_TRUE(TicksUntilClimb(CLIMB_UP, 300));
+    ASSERT_TRUE(TicksUntilClimb(MotionClimb::Up, 300));
     EXPECT_EQ(c.xClimb, wnd.ptPos.x);
     for (int i = 0; i < 5; ++i)
     {
@@ -1152,7 +1152,7 @@ TEST_P(MirroredClimb, OutlineOnTheWallsSide)
         EXPECT_EQ(c.nRegionLeft, rects.front().left) << "tick " << i;
         EXPECT_EQ(c.nRegionLeft + 2, rects.front().right) << "tick " << i;
         BothTicks(3);
-        ASSERT_EQ(CLIMB_UP, wnd.bClimb);
+        ASSERT_EQ(MotionClimb::Up, wnd.bClimb);
     }
 }
 
@@ -1180,7 +1180,7 @@ TEST_P(ClimbEnd, BackOnTheWalk)
 {
     g_windows = {{1, {500, 400, 700, 738}}};
     ASSERT_TRUE(LoadClimber("PicClimb=\"climb\"\nNext=\"walk: climb 1\"\n", POINT{300, 708}));
-    ASSERT_TRUE(TicksUntilClimb(CLIMB_UP, 200));
+    ASSERT_TRUE(TicksUntilClimb(MotionClimb::Up, 200));
     BothTicks(10);
     switch (GetParam())
     {
@@ -1200,7 +1200,7 @@ TEST_P(ClimbEnd, BackOnTheWalk)
         wnd.WindowProc(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         break;
     }
-    EXPECT_EQ(CLIMB_OFF, wnd.bClimb);
+    EXPECT_EQ(MotionClimb::Off, wnd.bClimb);
     ASSERT_TRUE(TicksUntilLanded());
     EXPECT_EQ(708, wnd.ptPos.y);
     EXPECT_EQ(0, wnd.ShownIndex());

@@ -19,29 +19,33 @@ public:
     // The state the tests look at and set up.
     using CCharacterWnd::armFrame;
     using CCharacterWnd::armMove;
-    using CCharacterWnd::bClimb;
-    using CCharacterWnd::bDragging;
-    using CCharacterWnd::bFalling;
-    using CCharacterWnd::bFrameAnim;
-    using CCharacterWnd::bFrozen;
+    using CCharacterWnd::bFrameTimerOn;
     using CCharacterWnd::bFrozenBeforeTray;
     using CCharacterWnd::bInTray;
     using CCharacterWnd::bMenuOpen;
-    using CCharacterWnd::bMoveAnim;
-    using CCharacterWnd::bMoving;
+    using CCharacterWnd::bMoveTimerOn;
     using CCharacterWnd::dwGroundAge;
-    using CCharacterWnd::dwRepeatCount;
     using CCharacterWnd::hForegroundHook;
     using CCharacterWnd::hMenuPopup;
-    using CCharacterWnd::nScreenH;
-    using CCharacterWnd::nScreenW;
+    using CCharacterWnd::motion;
     using CCharacterWnd::pace;
     using CCharacterWnd::pMenuMgr;
-    using CCharacterWnd::ptPos;
     using CCharacterWnd::Scale;
     using CCharacterWnd::skin;
     using CCharacterWnd::TIMERARM;
     using CCharacterWnd::uForegroundPollMs;
+    // The motion's state, by the names the window held it under.
+    MotionClimb& bClimb = motion.climb;
+    BYTE& bDragging = motion.bDragging;
+    BYTE& bFalling = motion.bFalling;
+    BYTE& bFrameAnim = motion.bFrameAnim;
+    BYTE& bFrozen = motion.bFrozen;
+    BYTE& bMoveAnim = motion.bMoveAnim;
+    BYTE& bMoving = motion.bMoving;
+    DWORD& dwRepeatCount = motion.dwRepeatCount;
+    LONG& nScreenH = motion.nScreenH;
+    LONG& nScreenW = motion.nScreenW;
+    POINT& ptPos = motion.ptPos;
 
     // Gives the object a plain window of its own (as creation would) and
     // reads the package file.

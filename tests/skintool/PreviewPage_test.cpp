@@ -11,18 +11,32 @@
 #include <regex>
 #include <set>
 
+namespace
+{
+
+// The page preview writes for the skin folder made of files; empty when the
+// tool failed (and the test with it).
+std::string PreviewOf(const SKINFILES& files, const std::string& strName)
+{
+    const std::string strDir = MakeSkinDir(strName, files.texts, files.images);
+    const std::string strPage = strDir + "\\..\\" + strName + ".html";
+    const TOOLRUN r = RunTool({"preview", strDir, "-o", strPage, "--player", PlayerExe()});
+    EXPECT_EQ(r.nExit, 0) << r.strErr;
+    std::string html;
+    EXPECT_TRUE(zskin::ReadFileText(strPage, html));
+    return html;
+}
+
+} // namespace
+
 TEST(PreviewPage, OnePageWithPicturesGraphAndMenu)
 {
     SKINFILES files;
     files.texts["main.conf"] =
         Replace(MAIN, "Pic=\"rest,,,,,32,32,200,5,0,0,0,0,0\"\n",
                 "Pic=\"rest,,,,,32,32,200,5,0,0,0,0,0\"\nNext=\"walk: walk 2, ~walk 1, rest 3\"\n");
-    const std::string strDir = MakeSkinDir("page_skin", files.texts, files.images);
-    const std::string strPage = strDir + "\\..\\page.html";
-    const TOOLRUN r = RunTool({"preview", strDir, "-o", strPage, "--player", PlayerExe()});
-    ASSERT_EQ(r.nExit, 0) << r.strErr;
-    std::string html;
-    ASSERT_TRUE(zskin::ReadFileText(strPage, html));
+    const std::string html = PreviewOf(files, "page_skin");
+    ASSERT_FALSE(html.empty());
 
     // Nothing from outside.
     EXPECT_FALSE(
@@ -50,4 +64,26 @@ TEST(PreviewPage, OnePageWithPicturesGraphAndMenu)
     // What info says of a picture stands beside it.
     EXPECT_NE(html.find("after its 10 repeats: walk 33 %, walk turned round 17 %, rest 50 %"),
               std::string::npos);
+}
+
+// The graph draws what the player may do: a hang drawn on a walker's line
+// is ignored there (only a climb reaching a top hangs), so its arrow is
+// dashed as the menu's is; the climb's arrow to the hang is drawn once.
+TEST(PreviewPage, HangDrawnAwayFromAClimbIsDashed)
+{
+    SKINFILES files;
+    files.texts["main.conf"] =
+        Replace(Replace(MAIN, "PicNum=\"2\"", "PicNum=\"3\""), "Pic=\"rest,,,,,32,32,200,5,0,0,0,0,0\"\n",
+                "Pic=\"rest,,,,,32,32,200,5,0,0,0,0,0\"\nPic=\"climb,,,,,32,32,100,10,1,30,2,0,180\"\n"
+                "Floor=\"1\"\nPicClimb=\"climb\"\nPicHang=\"rest\"\nNext=\"walk: walk 1, rest 1\"\n");
+    files.images["climb.png"] = DiscStrip(32, 32, 1);
+    const std::string html = PreviewOf(files, "page_hang");
+    ASSERT_FALSE(html.empty());
+    std::size_t nDashed = 0;
+    for (std::size_t at = html.find("stroke-dasharray"); at != std::string::npos;
+         at = html.find("stroke-dasharray", at + 1))
+        ++nDashed;
+    // The menu's walk, and walk to rest.
+    EXPECT_EQ(nDashed, 2u) << html;
+    EXPECT_NE(html.find(">at the top<"), std::string::npos);
 }

@@ -360,6 +360,11 @@ const WarningCase WARNING_CASES[] = {
      "list picture \"rest\" is shown only from the menu: no Next choice of another picture, no "
      "other entry's hand-over and no Start= leads to it; add it to a Next line, as in \"walk: ..., "
      "rest 1\""},
+    // Without a floor nothing climbs, so nothing hangs either.
+    {"HangWithoutFloorNothingLeadsTo",
+     [](SKINFILES& f)
+     { f.texts["main.conf"] = std::string(MAIN) + "PicHang=\"rest\"\nNext=\"walk: ~walk 1\"\n"; },
+     8, "list picture \"rest\" is shown only from the menu"},
     {"NextLineOfAPictureThatStays",
      [](SKINFILES& f)
      {

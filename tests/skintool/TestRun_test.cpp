@@ -77,6 +77,14 @@ std::vector<RunCase> Cases()
          {{"stand.png", disc}, {"walk.png", disc}, {"tall.png", DiscStrip(32, 48, 2)}},
          "3",
          {"feet jump:", "\"walk\" to \"tall\" by a hand-over moves the feet 16 px down"}},
+        // The same at Scale="2": judged as it shows, in pixels twice the art's.
+        {"feet_jump_scaled",
+         MainText(STAND,
+                  {"walk,,,,,32,32,100,10,1,30,2,0,180", "tall,,,,,32,48,100,10,0,30,2,0,180"},
+                  "Scale=\"2\"\n"),
+         {{"stand.png", disc}, {"walk.png", disc}, {"tall.png", DiscStrip(32, 48, 2)}},
+         "3",
+         {"feet jump:", "\"walk\" to \"tall\" by a hand-over moves the feet 32 px down"}},
         // A taller drag picture keeps the window's top-left corner when it is
         // picked up.
         {"feet_jump_at_drag",

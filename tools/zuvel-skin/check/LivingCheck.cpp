@@ -5,6 +5,7 @@
 #include "character/BehaviourConfig.h"
 #include "character/ExtraKeys.h"
 #include "character/PicSlot.h"
+#include "motion/HandOverGraph.h"
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
 #include "util/StrBuf.h"
@@ -95,15 +96,6 @@ std::vector<std::string> Items(const std::string& s)
     }
 }
 
-// The list picture that follows n when its entry hands over, as the player
-// takes the entry's next field.
-LONG EntryNext(LONG n, LONG nNext, DWORD dwListLen)
-{
-    if (nNext == -1 || static_cast<DWORD>(nNext) >= dwListLen)
-        return static_cast<DWORD>(n + 1) >= dwListLen ? 0 : n + 1;
-    return nNext;
-}
-
 std::string Quoted(const std::string& s)
 {
     return "\"" + s + "\"";
@@ -130,13 +122,13 @@ bool CLivingCheck::ValueAt(DWORD at, std::string& v) const
 }
 
 void CLivingCheck::Check(const PICSLOT* pList, DWORD dwListLen, const std::vector<int>& lines,
-                         LONG nFirst, const std::vector<LONG>& shown)
+                         LONG nFirst, const DESKTOPCONFIG& desk)
 {
     BEHAVIOURCONFIG c;
     ParseBehaviourConfig(text, pList, dwListLen, c);
     for (DWORD i = 0; i < c.dwFaults; ++i)
         Fault(c.faults[i]);
-    Unused(c, pList, dwListLen, lines, nFirst, shown);
+    Unused(FOLLOWRULES(c, desk, dwListLen), pList, lines, nFirst);
 }
 
 void CLivingCheck::Fault(const BEHAVEFAULTAT& fault)
@@ -240,10 +232,11 @@ void CLivingCheck::SecondLine(const std::string& v, int nLine)
                        " holds and the player ignores this one; put all its choices on one line");
 }
 
-void CLivingCheck::Unused(const BEHAVIOURCONFIG& c, const PICSLOT* pList, DWORD dwListLen,
-                          const std::vector<int>& lines, LONG nFirst,
-                          const std::vector<LONG>& shown)
+void CLivingCheck::Unused(const FOLLOWRULES& rules, const PICSLOT* pList,
+                          const std::vector<int>& lines, LONG nFirst)
 {
+    const BEHAVIOURCONFIG& c = rules.behave;
+    const DWORD dwListLen = rules.dwPicCount;
     if (c.dwLines == 0)
         return;
     auto name = [&](LONG n) { return Quoted(pList[n].pConfig->strName.GetStr()); };
@@ -255,10 +248,9 @@ void CLivingCheck::Unused(const BEHAVIOURCONFIG& c, const PICSLOT* pList, DWORD 
             reached[n] = true;
     };
     reach(c.nStartPic >= 0 ? c.nStartPic : nFirst, -1);
-    // A hang follows a climb that reaches the top, whatever the choices say.
-    reach(c.nHangPic, -1);
-    for (LONG n : shown)
-        reach(n, -1);
+    // The player shows the fall and chase pictures itself.
+    reach(rules.desktop.nFallPic, -1);
+    reach(rules.desktop.nChasePic, -1);
     for (DWORD i = 0; i < dwListLen; ++i)
     {
         const PICCONFIG& p = *pList[i].pConfig;
@@ -268,13 +260,11 @@ void CLivingCheck::Unused(const BEHAVIOURCONFIG& c, const PICSLOT* pList, DWORD 
                            "the Next line of " + name(i) +
                                " is never used: its repeat (field 9) is 0, so it never hands "
                                "over; give it a repeat, as in 20 frame steps");
-        if (p.dwRepeat == 0)
-            continue;
-        if (!pLine)
-            reach(EntryNext(static_cast<LONG>(i), p.nNext, dwListLen), static_cast<LONG>(i));
-        else
-            for (DWORD k = 0; k < pLine->dwCount; ++k)
-                reach(pLine->choices[k].nPic, static_cast<LONG>(i));
+        const FOLLOWPIC pic = {p.dwRepeat, p.nNext, p.dwMoveInterval && p.dStepX != 0.0};
+        FOLLOWER followers[NEXT_CHOICES + 1];
+        const DWORD dwCount = FollowersOf(rules, static_cast<LONG>(i), pic, followers);
+        for (DWORD k = 0; k < dwCount; ++k)
+            reach(followers[k].nPic, static_cast<LONG>(i));
     }
     for (DWORD i = 0; i < dwListLen; ++i)
         if (!reached[i])

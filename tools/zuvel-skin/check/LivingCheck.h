@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+struct DESKTOPCONFIG;
+struct FOLLOWRULES;
+
 class CStrBuf;
 struct BEHAVEFAULTAT;
 struct BEHAVIOURCONFIG;
@@ -42,17 +45,18 @@ public:
 
     // Against the parsed list, whose entries stand on lines; nFirst is the
     // list picture the character starts with when no Start= says (-1: the
-    // main picture), and the player shows the pictures of shown (fall,
-    // chase) itself.
+    // main picture); desk holds the desktop keys (the player shows the fall
+    // and chase pictures itself, and climbs only with a floor).
     void Check(const PICSLOT* pList, DWORD dwListLen, const std::vector<int>& lines, LONG nFirst,
-               const std::vector<LONG>& shown);
+               const DESKTOPCONFIG& desk);
 
 private:
     void Fault(const BEHAVEFAULTAT& fault);
     void NextFault(const BEHAVEFAULTAT& fault, const std::string& v, int nLine);
     void SecondLine(const std::string& v, int nLine);
-    void Unused(const BEHAVIOURCONFIG& c, const PICSLOT* pList, DWORD dwListLen,
-                const std::vector<int>& lines, LONG nFirst, const std::vector<LONG>& shown);
+    // What may follow each picture is HandOverGraph.h's.
+    void Unused(const FOLLOWRULES& rules, const PICSLOT* pList, const std::vector<int>& lines,
+                LONG nFirst);
     // The quoted value at offset at, as the player reads it; false without one.
     bool ValueAt(DWORD at, std::string& v) const;
 

@@ -556,8 +556,7 @@ void CSkinCheck::CheckLivingKeys(const std::string& strText, CReport& report)
                        report);
     // Without Start= the character starts on its main picture, or walks
     // with the first of the list.
-    check.Check(pSkin->pPics, pSkin->dwPicCount, lines, pSkin->pPicMain ? PIC_NONE : 0,
-                {desk.nFallPic, desk.nChasePic});
+    check.Check(pSkin->pPics, pSkin->dwPicCount, lines, pSkin->pPicMain ? PIC_NONE : 0, desk);
 }
 
 void CSkinCheck::CheckEntry(const std::string& strText, std::size_t at, const std::string& strRole,

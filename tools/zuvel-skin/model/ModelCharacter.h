@@ -1,10 +1,9 @@
-// A character played without a window, for the test run: the sequencing of
-// the player's ticks (CCharacterWnd's OnFrameStep, OnMoveStep,
-// OnDesktopStep, the climb, the drag and the walk command, in
-// src/player) written again over the same pure steps the player uses —
-// MOVESTEP, FALLSTEP, CHASESTEP, CLIMBWALL, GROUNDTABLE, MONITORTABLE,
-// DRAGTRAIL, ShowsMirrored, ChoiceAt — and the same parsed configuration.
-// The names follow the player's, so one can be read beside the other.
+// A character played without a window, for the test run: the player's own
+// motion (CCharacterMotion, src/motion) with this model as its host, over
+// the model desk's windows, monitors and hand, with the same parsed
+// configuration and the author's Scale at 96 DPI. What the host does around
+// the motion's steps follows CCharacterWnd's names, so one can be read
+// beside the other.
 //
 // Where it differs from the player: every tick runs both steps (the player
 // sleeps over ticks that only count time, and a chaser that is not chasing
@@ -17,22 +16,17 @@
 
 #include "CharacterView.h"
 
+#include "character/CharacterSkin.h"
 #include "character/PicSlot.h"
-#include "desktop/ChaseStep.h"
 #include "desktop/ClimbStep.h"
-#include "desktop/DragTrail.h"
-#include "desktop/FallStep.h"
-#include "desktop/GroundTable.h"
+#include "motion/Motion.h"
 #include "skin/PicConfig.h"
-#include "util/RandomSource.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-struct MOVESTEP;
 
 namespace zskin
 {
@@ -53,7 +47,7 @@ enum SWITCHCAUSE
 {
     SWITCH_HAND_OVER, // a repeat count used up: the entry's next or a Next choice
     SWITCH_DESKTOP,   // a fall, a landing, a chase, a climb or hang
-    SWITCH_DRAG,      // a drag began or ended
+    SWITCH_DRAG,      // a drag began (a fall, climb or chase it stopped) or ended
     SWITCH_MENU,      // the walk command
     SWITCH_TURN,      // the same picture, mirrored or back
 };
@@ -70,10 +64,12 @@ struct MODELWATCH
     std::function<void()> onFall;
 };
 
-class CModelCharacter
+class CModelCharacter : private IMotionHost
 {
 public:
     CModelCharacter(const CHARACTERVIEW& view, CModelDesktop& desk, DWORD dwSeed, MODELWATCH watch);
+    CModelCharacter(const CModelCharacter&) = delete;
+    CModelCharacter& operator=(const CModelCharacter&) = delete;
 
     // One 10 ms tick: the hand, the frame timer, the movement timer.
     void Tick();
@@ -81,13 +77,17 @@ public:
     void ToggleWalk();
 
     SHOWNSTATE Shown() const;
-    LONG ShownIndex() const { return nShown; }
+    LONG ShownIndex() const { return motion.nShown; }
+    // The shown picture's size on the desk, at the character's scale.
     SIZE Size() const;
-    bool IsFalling() const { return bFalling != 0; }
-    bool IsDragging() const { return bDragging != 0; }
+    // The author's Scale at 96 DPI: every place, size and step is in pixels
+    // of it.
+    LONG Scale() const { return motion.nScale; }
+    bool IsFalling() const { return motion.bFalling != 0; }
+    bool IsDragging() const { return motion.bDragging != 0; }
     // The walk command has it walking (or it started so).
-    bool IsWalking() const { return bMoving != 0; }
-    BYTE Climb() const { return bClimb; }
+    bool IsWalking() const { return motion.bMoving != 0; }
+    MotionClimb Climb() const { return motion.climb; }
     // Climbs and hangs that ended by the character's own doing: on top of
     // the wall, or let go by a Next choice or at the far side of a hang.
     DWORD WaysDown() const { return dwWaysDown; }
@@ -95,108 +95,60 @@ public:
     const PICTUREVIEW* View(LONG nIndex) const;
 
 private:
-    const PICCONFIG* Config(LONG nIndex) const;
-    const PICCONFIG* Config() const { return Config(nShown); }
-    DWORD FrameCount(LONG nIndex) const;
+    PICSLOT* Slot(LONG nIndex) const { return skin.Slot(nIndex); }
     void ChooseFirstPicture();
-    void PlaceAt(POINT pt) { ptPos = pt; }
+
+    // The motion's host.
+    void PlaceAt(POINT pt) override;
+    void SwitchTo(LONG nIndex, bool bUsePosition, MotionCause cause) override;
+    void ShowFrame(DWORD dwFrame) override;
+    void ShowFacing(bool bMirrored) override;
+    bool ReadCursor(POINT& pt) override;
+    void CursorLooked(POINT, POINT) override {}
+    void ReadGroundNow() override;
+    void Drew(LONG nFrom, DWORD dwChoice, bool bAtWall) override;
+    void MetWall(const CLIMBWALL& wall, POINT ptFrom) override;
+    void Fell() override;
+    void LeftWall() override { ++dwWaysDown; }
 
     // CharacterAnimation.cpp
     void CurrentPicture(bool bUsePosition);
-    void Freeze();
+    void Freeze() { motion.Freeze(); }
     void Resume(bool bApplyGeometry, bool bUsePosition);
     void ShowPicture(LONG nIndex, bool bUsePosition);
-    void OnFrameStep();
-    void OnMoveStep();
     bool FramesRun() const;
     bool MovesRun() const;
-    // CharacterBehaviour.cpp
-    void HandOver(const PICCONFIG& config);
-    void Face(double dx);
-    // Face without telling the run: part of a switch told as one.
-    void FaceUntold(double dx);
-    // CharacterDesktop.cpp
+    void OnMoveStep();
+    // CharacterDesktop.cpp: the ground is read at once after a change.
     bool OnDesktopStep();
-    bool GroundStale() const;
     void RefreshGround();
-    bool FeetBeyondSides() const;
-    LONG GroundUnderFeet() const;
-    bool TakeGround(LONG nGround);
-    void StartFall(double dVX, double dVY);
-    void FallOneStep();
-    void ShowKeepingFeet(LONG nIndex);
-    POINT FeetKeptPlace(LONG nIndex) const;
-    void ShowAt(LONG nIndex, POINT pt);
-    void ChaseCursor();
-    bool MeetsWall(POINT ptFrom, POINT ptTo) const;
-    void TurnAtWall();
-    void AimStep(MOVESTEP& step);
-    void StopDesktopMotion();
-    void AfterDrop();
-    // CharacterClimb.cpp
-    bool CanClimb() const;
-    bool ClimbsAtWall(POINT ptFrom, POINT ptTo);
-    void StartClimb(const CLIMBWALL& wall);
-    void ClimbOneStep();
-    void ReachTop(CLIMBEND end);
-    void ClimbHandOver();
-    void LetGoOfWall(LONG nAfter);
-    void CheckWall();
     // CharacterMouse.cpp
     void OnLeftButtonDown();
-    void DragMove();
     void OnLeftButtonUp();
 
-    // A switch the run is told of: the state before it, then after.
-    void Told(const SHOWNSTATE& before, SWITCHCAUSE cause);
-    const NEXTCHOICE& Draw(const NEXTLINE& line, bool bAtWall);
+    // The run is told of what shows: a switch the motion makes, with a turn
+    // it makes at once (at a wall, under a top) folded into it, is told as
+    // one when the step is over.
+    void Tell(SWITCHCAUSE cause);
+    void Flush();
 
     const CHARACTERVIEW& view;
     CModelDesktop& desk;
     MODELWATCH watch;
+    // The view's pictures as the player holds them: one configuration and
+    // slot each (no frames or shapes, only their count), main, drag, list.
     std::vector<std::unique_ptr<PICCONFIG>> configs; // in the order of view.pictures
-    std::vector<DWORD> frames;                       // each picture's current frame
-    LONG nMainView = -1, nDragView = -1, nListView = 0;
-    DWORD dwPicCount = 0;
-    const MONITORTABLE& monitors;
-    const DESKTOPCONFIG& desktop;
-    const BEHAVIOURCONFIG& behave;
-
-    POINT ptPos = {0, 0};
-    POINT ptLastMouse = {0, 0};
-    BYTE bDragging = 0;
-    LONG nShown = PIC_NONE;
-    bool bMirrored = false;
-    LONG nSavedPic = PIC_NONE;
-    BYTE bMoving = 0;
-    BYTE bFrozen = 0;
+    std::unique_ptr<PICSLOT[]> slots;                // list, then main, then drag
+    CCharacterSkin skin;
+    CCharacterMotion motion;
     BYTE bWasFrozen = 0;
-    double dAccX = 0.0, dAccY = 0.0;
-    DWORD dwRepeatCount = 0, dwMoveElapsed = 0, dwFrameElapsed = 0;
-    GROUNDTABLE ground;
-    FALLSTEP fall;
-    DRAGTRAIL trail;
-    CHASESTEP chase;
     DWORD dwGroundAge = 0;
     DWORD dwChangesSeen = 0;
-    LONG nHeadroom = 0;
-    BYTE bFalling = 0;
-    LONG nFallShown = PIC_NONE, nPicBeforeFall = PIC_NONE, nPicBeforeChase = PIC_NONE;
-    POINT ptCursor = {0, 0};
-    RANDOMSOURCE random;
-    HWND hWndGround = nullptr;
-    RECT rcGround = {0, 0, 0, 0};
-    BYTE bRounding = 0;
-    LONG nWalkDir = 1;
-    BYTE bClimb = 0;
-    CLIMBWALL climbWall;
-    LONG nPicBeforeClimb = PIC_NONE, nWalkDirBeforeClimb = 1, nHangDir = 1;
     DWORD dwWaysDown = 0;
+    // What the run was last told shows, and a switch not yet told.
+    SHOWNSTATE told = {PIC_NONE, 0, false, {0, 0}};
+    bool bPending = false;
+    SWITCHCAUSE pendingCause = SWITCH_DESKTOP;
 };
-
-// What CCharacterWnd calls bClimb.
-const BYTE MODEL_CLIMB_OFF = 0;
-const BYTE MODEL_CLIMB_UP = 1;
-const BYTE MODEL_CLIMB_HANGING = 2;
 
 } // namespace zskin

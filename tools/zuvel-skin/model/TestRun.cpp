@@ -6,7 +6,7 @@
 #include "VisitOdds.h"
 
 #include "character/PicSlot.h"
-#include "desktop/MoveStep.h"
+#include "motion/HandOverGraph.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,17 +187,11 @@ private:
     // bottom, or its top (bHeldTop) where a climb ends hanging, both held
     // at the top.
     POINT Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const;
-    bool ClimbsOrHangs(LONG nPic) const
-    {
-        return CanClimb() && nPic >= 0 &&
-               (nPic == view.behave.nClimbPic || nPic == view.behave.nHangPic);
-    }
+    bool ClimbsOrHangs(LONG nPic) const { return Rules().OnWall(nPic); }
     RECT ArtOnScreen(const SHOWNSTATE& s) const;
-    bool CanClimb() const
-    {
-        return view.desktop.bFloor && view.behave.nClimbPic >= 0 &&
-               DWORD(view.behave.nClimbPic) < dwListCount;
-    }
+    bool CanClimb() const { return Rules().CanClimb(); }
+    FOLLOWRULES Rules() const { return FOLLOWRULES(view.behave, view.desktop, dwListCount); }
+    FOLLOWPIC FollowPic(LONG n) const;
 
     // Why a picture was not shown: it cannot be, or chance (the chain's
     // odds where they tell).
@@ -262,9 +256,11 @@ MODELWATCH CRunWatch::Watch()
 
 POINT CRunWatch::Feet(const SHOWNSTATE& s) const
 {
+    // The art is measured in its own pixels; the character shows each as a
+    // square of Scale() screen pixels.
     const ARTPLACE& a = Art(s);
-    const long w = model.View(s.nPic)->nWidth;
-    return POINT{s.pt.x + (s.bMirrored ? w - a.xFeet : a.xFeet), s.pt.y + a.yFeet};
+    const long k = model.Scale(), w = model.View(s.nPic)->nWidth;
+    return POINT{s.pt.x + k * (s.bMirrored ? w - a.xFeet : a.xFeet), s.pt.y + k * a.yFeet};
 }
 
 POINT CRunWatch::Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const
@@ -278,9 +274,9 @@ POINT CRunWatch::Kept(const SHOWNSTATE& s, LONG nOther, bool bHeldTop) const
 RECT CRunWatch::ArtOnScreen(const SHOWNSTATE& s) const
 {
     const RECT& r = Art(s).rcArt;
-    const long w = model.View(s.nPic)->nWidth;
+    const long k = model.Scale(), w = model.View(s.nPic)->nWidth;
     const LONG l = s.bMirrored ? w - r.right : r.left, rr = s.bMirrored ? w - r.left : r.right;
-    return RECT{s.pt.x + l, s.pt.y + r.top, s.pt.x + rr, s.pt.y + r.bottom};
+    return RECT{s.pt.x + k * l, s.pt.y + k * r.top, s.pt.x + k * rr, s.pt.y + k * r.bottom};
 }
 
 void CRunWatch::OnSwitch(const SHOWNSTATE& before, const SHOWNSTATE& after, SWITCHCAUSE cause)
@@ -312,13 +308,11 @@ void CRunWatch::OnChoice(LONG nFrom, DWORD dwChoice, bool bAtWall)
     if (!pLine || dwChoice >= pLine->dwCount)
         return;
     const NEXTCHOICE& c = pLine->choices[dwChoice];
-    const LONG nClimb = view.behave.nClimbPic, nHang = view.behave.nHangPic;
-    const bool bClimbLine = nFrom == nClimb || nFrom == nHang;
     // At a wall only the climb is taken (else it turns); elsewhere a climber
     // ignores a climb or hang drawn away from a wall.
-    const bool bTaken = bAtWall
-                            ? c.nPic == nClimb
-                            : !(CanClimb() && !bClimbLine && (c.nPic == nClimb || c.nPic == nHang));
+    const FOLLOWRULES rules = Rules();
+    const bool bTaken = bAtWall ? c.nPic == view.behave.nClimbPic
+                                : rules.OnWall(nFrom) || !rules.OnWall(c.nPic);
     ++(bAtWall ? wallDraws : lineDraws)[nFrom];
     if (bTaken)
         ++taken[nFrom][dwChoice];
@@ -341,14 +335,16 @@ void CRunWatch::OnWall(const CLIMBWALL& wall, POINT ptFrom)
     // once its top reaches the wall's top, and steps onto it once its feet
     // do.
     const long yFeet = ptFrom.y + size.cy;
+    const long k = model.Scale();
     const long nUp =
-        bHangs ? yFeet - (pClimb ? pClimb->nHeight : size.cy) - wall.yTop : yFeet - wall.yTop;
+        bHangs ? yFeet - (pClimb ? k * pClimb->nHeight : size.cy) - wall.yTop : yFeet - wall.yTop;
     long nAlong = 0;
     if (bHangs && pHang)
     {
-        const long x = wall.ClimberX(pHang->nWidth);
-        nAlong = (wall.hWnd ? wall.nDir : -wall.nDir) > 0 ? wall.rcArea.right - pHang->nWidth - x
-                                                          : x - wall.rcArea.left;
+        const long x = wall.ClimberX(k * pHang->nWidth);
+        nAlong = (wall.hWnd ? wall.nDir : -wall.nDir) > 0
+                     ? wall.rcArea.right - k * pHang->nWidth - x
+                     : x - wall.rcArea.left;
     }
     seen.walls.push_back(WALLMET{bHangs, double(std::max(0L, nUp)), double(std::max(0L, nAlong))});
 }
@@ -369,7 +365,7 @@ void CRunWatch::AfterTick()
             u.second.Note(false, dwNow);
     unseen[s.nPic].Note(!bSeen, dwNow);
     // A climb that turns into a hang is one stay on the wall.
-    const bool bOnWall = model.Climb() != MODEL_CLIMB_OFF;
+    const bool bOnWall = model.Climb() != MotionClimb::Off;
     if (bOnWall && !stuck.bOn)
         ++dwStays;
     stuck.Note(bOnWall, dwNow);
@@ -382,7 +378,7 @@ void CRunWatch::AfterTick()
     const PICTUREVIEW* p = model.View(s.nPic);
     if (s.nPic >= 0 && p && p->dwMoveInterval && model.IsWalking() && !model.IsFalling() &&
         !model.IsDragging() && !bOnWall)
-        seen.dWalked += std::fabs(p->dStepX) * TICK_MS / p->dwMoveInterval;
+        seen.dWalked += model.Scale() * std::fabs(p->dStepX) * TICK_MS / p->dwMoveInterval;
     bWasDragging = model.IsDragging();
 }
 
@@ -426,31 +422,21 @@ RUNREPORT CRunWatch::Run()
     return r;
 }
 
+FOLLOWPIC CRunWatch::FollowPic(LONG n) const
+{
+    const PICTUREVIEW* p = model.View(n);
+    return FOLLOWPIC{p->dwRepeat, p->nNext, p->dwMoveInterval && p->dStepX != 0.0};
+}
+
 std::vector<LONG> CRunWatch::HandsOverTo(LONG n) const
 {
     std::vector<LONG> to;
-    const PICTUREVIEW* p = model.View(n);
-    if (!p)
+    if (!model.View(n))
         return to;
-    const NEXTLINE* pLine = view.behave.LineOf(n);
-    const bool bWalks = p->dwMoveInterval && p->dStepX != 0.0;
-    if (pLine)
-    {
-        // A line is drawn from when the repeat count runs out, and at a wall.
-        for (DWORD i = 0; i < pLine->dwCount; ++i)
-        {
-            const LONG c = pLine->choices[i].nPic;
-            const bool bClimbChoice =
-                CanClimb() && (c == view.behave.nClimbPic || c == view.behave.nHangPic);
-            if ((p->dwRepeat && !bClimbChoice) ||
-                (bClimbChoice && bWalks && c == view.behave.nClimbPic))
-                to.push_back(c);
-        }
-    }
-    else if (p->dwRepeat)
-        to.push_back(NextListPicture(n, p->nNext, dwListCount));
-    if (CanClimb() && n == view.behave.nClimbPic && view.behave.nHangPic >= 0)
-        to.push_back(view.behave.nHangPic);
+    FOLLOWER followers[NEXT_CHOICES + 1];
+    const DWORD dwCount = FollowersOf(Rules(), n, FollowPic(n), followers);
+    for (DWORD i = 0; i < dwCount; ++i)
+        to.push_back(followers[i].nPic);
     return to;
 }
 
@@ -526,17 +512,19 @@ CRunWatch::NOTSHOWN CRunWatch::WhyNotShown(const PICTUREVIEW& p, const std::set<
 
 std::string CRunWatch::WhyNeverTaken(LONG nFrom, const NEXTCHOICE& c) const
 {
-    const PICTUREVIEW* p = model.View(nFrom);
-    const bool bClimbLine = nFrom == view.behave.nClimbPic || nFrom == view.behave.nHangPic;
-    if (!p->dwRepeat && !(CanClimb() && c.nPic == view.behave.nClimbPic))
+    switch (::WhyNeverTaken(Rules(), nFrom, FollowPic(nFrom), c))
+    {
+    case NeverTaken::NoRepeat:
         return "can never be taken: " + Name(nFrom) + " has a repeat of 0, so it never hands over";
-    if (CanClimb() && !bClimbLine && c.nPic == view.behave.nHangPic)
+    case NeverTaken::HangAway:
         return "can never be taken: a hang only follows a climb, and is ignored when drawn "
                "elsewhere";
-    if (CanClimb() && !bClimbLine && c.nPic == view.behave.nClimbPic &&
-        !(p->dwMoveInterval && p->dStepX != 0.0))
+    case NeverTaken::ClimbNoWalk:
         return "can never be taken: the climb is taken only at a wall, and " + Name(nFrom) +
                " does not walk sideways to meet one";
+    case NeverTaken::No:
+        break;
+    }
     return std::string();
 }
 
@@ -565,8 +553,7 @@ void CRunWatch::ChoicesNotTaken(RUNREPORT& r) const
                 continue;
             // A climb is drawn for at a wall, the rest when the repeats run out.
             const bool bAtWall = CanClimb() && c.nPic == view.behave.nClimbPic &&
-                                 line.nFrom != view.behave.nClimbPic &&
-                                 line.nFrom != view.behave.nHangPic;
+                                 !Rules().OnWall(line.nFrom);
             const std::map<LONG, unsigned long>& draws = bAtWall ? wallDraws : lineDraws;
             const auto d = draws.find(line.nFrom);
             const unsigned long dwDraws = d == draws.end() ? 0 : d->second;

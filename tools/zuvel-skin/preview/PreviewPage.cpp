@@ -7,7 +7,7 @@
 #include "character/MenuConfig.h"
 #include "character/MenuLook.h"
 #include "character/MenuRes.h"
-#include "desktop/MoveStep.h"
+#include "motion/HandOverGraph.h"
 #include "util/StrBuf.h"
 
 #include <stb_image_write.h>
@@ -207,31 +207,38 @@ private:
 
 void CGraph::Edges()
 {
-    const BEHAVIOURCONFIG& b = view.behave;
-    const bool bClimbs = view.desktop.bFloor && b.nClimbPic >= 0;
+    // Every choice is drawn, dashed where the player never takes it; what
+    // may follow is HandOverGraph.h's.
+    const FOLLOWRULES rules(view.behave, view.desktop, DWORD(list.size()));
     for (const auto& l : list)
     {
         const PICTUREVIEW& p = view.pictures[l.second];
-        const NEXTLINE* pLine = b.LineOf(l.first);
-        if (pLine)
+        const FOLLOWPIC pic = {p.dwRepeat, p.nNext, p.dwMoveInterval && p.dStepX != 0.0};
+        if (const NEXTLINE* pLine = view.behave.LineOf(l.first))
             for (DWORD i = 0; i < pLine->dwCount; ++i)
             {
                 const NEXTCHOICE& c = pLine->choices[i];
                 if (!list.count(c.nPic))
                     continue;
                 const long nShare = std::lround(100.0 * c.wWeight / pLine->dwTotal);
-                const bool bWall = bClimbs && c.nPic == b.nClimbPic;
+                const bool bWall = rules.CanClimb() && c.nPic == view.behave.nClimbPic &&
+                                   !rules.OnWall(l.first);
                 Add(l.second, list.at(c.nPic),
                     std::string(c.bTurned ? "~" : "") + std::to_string(c.wWeight) + " (" +
                         std::to_string(nShare) + " %)" + (bWall ? " at a wall" : ""),
-                    !p.dwRepeat && !bWall);
+                    WhyNeverTaken(rules, l.first, pic, c) != NeverTaken::No);
             }
-        else if (p.dwRepeat)
-            Add(l.second, list.at(NextListPicture(l.first, p.nNext, DWORD(list.size()))),
-                "after " + std::to_string(p.dwRepeat), false);
+        FOLLOWER followers[NEXT_CHOICES + 1];
+        const DWORD dwCount = FollowersOf(rules, l.first, pic, followers);
+        for (DWORD i = 0; i < dwCount; ++i)
+        {
+            const FOLLOWER& f = followers[i];
+            if (f.way == FollowWay::Entry && list.count(f.nPic))
+                Add(l.second, list.at(f.nPic), "after " + std::to_string(p.dwRepeat), false);
+            else if (f.way == FollowWay::Top && list.count(f.nPic))
+                Add(l.second, list.at(f.nPic), "at the top", false);
+        }
     }
-    if (bClimbs && b.nHangPic >= 0 && list.count(b.nClimbPic) && list.count(b.nHangPic))
-        Add(list.at(b.nClimbPic), list.at(b.nHangPic), "at the top", false);
     // The walk command starts list picture 0 from the main picture.
     if (nMain >= 0 && list.count(0))
         Add(std::size_t(nMain), list.at(0), "menu: walk", true);
