@@ -62,9 +62,9 @@ TEST(PreviewPage, OnePageWithPicturesGraphAndMenu)
 TEST(PreviewPage, UnloadedPictureOfAnyHeight)
 {
     skinkit::SKINPACKAGE pkg;
-    pkg.strMainConf = "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicMain=\"" +
-                      Entry("stand", 8, 8, "0,0") +
-                      "\"\nPicNum=\"1\"\nPic=\"walk,,,,,40,99999999999999999999,50,5,,30,2,0,180\"\n";
+    pkg.strMainConf =
+        "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicMain=\"" + Entry("stand", 8, 8, "0,0") +
+        "\"\nPicNum=\"1\"\nPic=\"walk,,,,,40,99999999999999999999,50,5,,30,2,0,180\"\n";
     for (int i = 0; i < 2; ++i)
         pkg.entries.push_back(zskin::MakePictureEntry(DiscStrip(8, 8, 1), 8, false, 0));
     const std::string strExe = TestPath("tall-walk.exe"), strPage = TestPath("tall-walk.html");
@@ -74,7 +74,8 @@ TEST(PreviewPage, UnloadedPictureOfAnyHeight)
     std::string html;
     ASSERT_TRUE(zskin::ReadFileText(strPage, html));
     EXPECT_NE(html.find("40&times;1661992959, 0 frames"), std::string::npos);
-    const std::regex strip("every frame of walk\" src=\"[^\"]*\" width=\"(\\d+)\" height=\"(\\d+)\"");
+    const std::regex strip(
+        "every frame of walk\" src=\"[^\"]*\" width=\"(\\d+)\" height=\"(\\d+)\"");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(html, m, strip));
     EXPECT_EQ("42", m[1].str());

@@ -292,8 +292,8 @@ bool PngDepthAllowed(const std::vector<std::uint8_t>& data, std::string& strErro
             if (nDepth < 17 && (t.nDepths >> nDepth & 1))
                 return true;
             strError = "is no valid PNG: its header gives " + std::to_string(nDepth) +
-                       " bits a sample for colour type " + std::to_string(nType) + " (" +
-                       t.pName + "), which PNG allows only " + t.pDepths +
+                       " bits a sample for colour type " + std::to_string(nType) + " (" + t.pName +
+                       "), which PNG allows only " + t.pDepths +
                        "; save it again with a paint program";
             return false;
         }

@@ -335,7 +335,8 @@ bool CImportedSkin::Write(const fs::path& dir, CImportReport& report, std::strin
     // A picture of nothing would be a folder build refuses.
     for (const IMPORTPICTURE* p : all)
         if (!ShowsAnything(*p))
-            return strError = "picture " + p->strName + (p->strFrom.empty() ? "" : " (" + p->strFrom + ")") +
+            return strError = "picture " + p->strName +
+                              (p->strFrom.empty() ? "" : " (" + p->strFrom + ")") +
                               ": has no visible pixel (alpha 128 or more) in any frame: the "
                               "player would show it as a plain rectangle",
                    false;

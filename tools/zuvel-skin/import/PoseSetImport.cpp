@@ -542,7 +542,7 @@ bool CPoseSetImport::PoseFrames(const ACTION& action, bool bFeet, IMPORTPICTURE&
 }
 
 const CPoseSetImport::ACTION* CPoseSetImport::RoleAction(std::size_t nRole,
-                                                          std::string& strName) const
+                                                         std::string& strName) const
 {
     for (const char* n : ROLES[nRole].actionNames)
         if (const ACTION* pAction = Resolve(n))

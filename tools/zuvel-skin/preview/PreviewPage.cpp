@@ -126,7 +126,8 @@ CELL CellOf(const PICTUREVIEW& p)
 {
     if (!p.frames.empty())
         return {int(p.nWidth) + 2, int(p.nHeight) + 2};
-    const auto side = [](long n) { return int(std::min<long>(std::max<long>(n, 0), SHOW_MAX)) + 2; };
+    const auto side = [](long n)
+    { return int(std::min<long>(std::max<long>(n, 0), SHOW_MAX)) + 2; };
     return {side(p.nWidth), side(p.nHeight)};
 }
 

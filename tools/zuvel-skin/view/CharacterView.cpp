@@ -270,8 +270,7 @@ bool DibToRgba(const unsigned char* p, unsigned long dwSize, RGBAIMAGE& out)
     // it stores, a picture within the player's ceiling has at most
     // MAX_PICTURE_BYTES pixels, in any shape (a strip of 256 frames is wide,
     // a frame may be 1 x 200000).
-    if (nWidth <= 0 || nHeight <= 0 ||
-        ULONGLONG(nWidth) * ULONGLONG(nHeight) > MAX_PICTURE_BYTES)
+    if (nWidth <= 0 || nHeight <= 0 || ULONGLONG(nWidth) * ULONGLONG(nHeight) > MAX_PICTURE_BYTES)
         return false;
     if (wBits <= 8 && dwColours == 0)
         dwColours = 1u << wBits;
