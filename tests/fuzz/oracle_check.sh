@@ -47,12 +47,16 @@ expect '^fuzz: slow at input 38: started in [0-9]+ ms, and in [0-9]+ ms run agai
 expect ': 40 inputs '
 expect 'ended by a fatal guard [1-9][0-9]* .*findings 5$'
 
+# The import target replays its regression cases first (each ends refused
+# or taken as it is); its seeds, where the faults go, come after them.
+here=$(cd "$(dirname "$0")" && pwd)
+n=$(grep -l '^ZUVELFUZZ1 import$' "$here"/regressions/*.fuzz 2>/dev/null | wc -l)
 run 1 --seed 1 --count 1 --no-demo --targets import \
-    --inject unbuilt@1 --inject outside@2 --inject crash@3
-expect '^fuzz: unbuilt at input 1: import ended 0, and build refuses what it wrote'
-expect '^fuzz: outside at input 2: written into the box beside the output folder: .*out-stray.txt'
-expect '^fuzz: crash at input 3: exception C0000005'
-expect ': 4 inputs '
+    --inject "unbuilt@$((n + 1))" --inject "outside@$((n + 2))" --inject "crash@$((n + 3))"
+expect "^fuzz: unbuilt at input $((n + 1)): import ended 0, and build refuses what it wrote"
+expect "^fuzz: outside at input $((n + 2)): written into the box beside the output folder: .*out-stray.txt"
+expect "^fuzz: crash at input $((n + 3)): exception C0000005"
+expect ": $((n + 4)) inputs "
 expect 'findings 3$'
 [ "$fail" = 0 ] && echo "oracle_check: every oracle answered"
 exit "$fail"

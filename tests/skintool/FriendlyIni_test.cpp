@@ -273,12 +273,23 @@ std::string EntryLines(const std::string& strMain)
     return s;
 }
 
+// Every other row of w x h visible.
+zskin::RGBAIMAGE Stripes(int w, int h)
+{
+    zskin::RGBAIMAGE img(w, h);
+    for (int y = 0; y < h; y += 2)
+        for (int x = 0; x < w; ++x)
+            img.Set(x, y, 0x2040C0, 255);
+    return img;
+}
+
 struct RoundTripCase
 {
     const char* pName;
     std::string strMain;
     bool bMenu;          // with menu.conf
     const char* pWanted; // in the player's reading: the keys took effect
+    std::map<std::string, zskin::RGBAIMAGE> images = {}; // besides the good skin's
 };
 
 class IniRoundTrip : public testing::TestWithParam<RoundTripCase>
@@ -295,6 +306,7 @@ TEST_P(IniRoundTrip, UnpackThenBuildKeepsEveryKey)
     files.texts["main.conf"] = c.strMain;
     if (!c.bMenu)
         files.texts.erase("menu.conf");
+    files.images.insert(c.images.begin(), c.images.end());
     const std::string strName = std::string("ini-trip-") + c.pName;
     zskin::BUILDOPTIONS o;
     o.strSkinDir = MakeSkinDir(strName, files.texts, files.images);
@@ -340,6 +352,13 @@ const RoundTripCase ROUND_TRIP_CASES[] = {
              "Pic=\"walk,,,,,32,32,100,10,1,30,2,0,180\"", "Pic=\"walk,,,40,50,32,32,90,12,0,35,3,1,45\"") +
          "Scale=\"2\"\n",
      true, "list picture 0 walk: at 40,50, 32x32, delay 90, repeat 12, next 0, 3 px every 35 ms, mode 1"},
+    // Taller than a side of 65535, which unpack once took for the most any
+    // picture has: it read the frame as nothing.
+    {"TallDragPicture",
+     Replace(MAIN, "PicNum=", "PicCap=\"tall,,,,,1,200000,100,0,,0,0,0,0\"\nPicNum="), true,
+     "drag picture tall: at -1,-1, 1x200000, delay 100, repeat 0, next -1, 0 px every 0 ms, mode 0, "
+     "step 0,0, mask 0, 1 frames",
+     {{"tall.png", Stripes(1, 200000)}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniRoundTrip, testing::ValuesIn(ROUND_TRIP_CASES),

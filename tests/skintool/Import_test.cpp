@@ -550,6 +550,30 @@ TEST(ImportPoses, MissingPosesImportWhatThereIs)
     EXPECT_EQ((std::vector<int>{1, 2, 1}), Poses(*Picture(r.view, "walk")));
 }
 
+// A first pose narrower than the rest cuts none of them: every frame is as
+// large as the largest pose.
+TEST(ImportPoses, NarrowFirstPoseCutsNoOther)
+{
+    const std::string strDir = PoseSet("narrow", AllPoses());
+    RGBAIMAGE narrow(80, 128);
+    for (int y = 40; y < 128; ++y)
+        for (int x = 40; x < 80; ++x)
+            narrow.Set(x, y, PoseColour(1), 255);
+    std::string strError;
+    ASSERT_TRUE(zskin::WritePng(strDir + "\\img\\shime1.png", narrow, strError)) << strError;
+    const IMPORTED r = ImportAndBuild(strDir, "narrow");
+    ASSERT_EQ(0, r.import.nExit) << r.import.strErr;
+    ASSERT_EQ(0, r.build.nExit) << r.build.strErr;
+    const zskin::PICTUREVIEW* pWalk = Picture(r.view, "walk");
+    ASSERT_NE(nullptr, pWalk);
+    EXPECT_EQ(128, pWalk->nWidth);
+    EXPECT_EQ(128, pWalk->nHeight);
+    EXPECT_EQ((std::vector<int>{1, 2, 1, 3}), Poses(*pWalk));
+    // Pose 2's right edge, past the first pose's width.
+    ASSERT_EQ(4u, pWalk->frames.size());
+    EXPECT_EQ(255, pWalk->frames[1].At(87, 100)[3]);
+}
+
 // --- A pet in one XML file ---------------------------------------------------------
 
 std::string Base64Of(const std::vector<unsigned char>& data)

@@ -5,6 +5,10 @@
 #include "SkinFolder.h"
 
 #include "Image.h"
+#include "SkinBuild.h"
+
+#include "PackageWriter.h"
+#include "support/TempFile.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +90,30 @@ TEST(PreviewPage, HangDrawnAwayFromAClimbIsDashed)
     // The menu's walk, and walk to rest.
     EXPECT_EQ(nDashed, 2u) << html;
     EXPECT_NE(html.find(">at the top<"), std::string::npos);
+}
+
+// A picture the player does not load may ask for any size: its height of
+// 99999999999999999999 is taken as 1661992959. The page shows that number
+// and draws the empty cell no larger than a picture is shown.
+TEST(PreviewPage, UnloadedPictureOfAnyHeight)
+{
+    skinkit::SKINPACKAGE pkg;
+    pkg.strMainConf =
+        "VerMajor=\"1\"\nVerMinor=\"0\"\nTop=\"1\"\nPicMain=\"" + Entry("stand", 8, 8, "0,0") +
+        "\"\nPicNum=\"1\"\nPic=\"walk,,,,,40,99999999999999999999,50,5,,30,2,0,180\"\n";
+    for (int i = 0; i < 2; ++i)
+        pkg.entries.push_back(zskin::MakePictureEntry(DiscStrip(8, 8, 1), 8, false, 0));
+    const std::string strExe = TestPath("tall-walk.exe"), strPage = TestPath("tall-walk.html");
+    ASSERT_TRUE(WriteWholeFile(strExe, skinkit::AppendPackage(ReadWholeFile(PlayerExe()), pkg)));
+    const TOOLRUN r = RunTool({"preview", strExe, "-o", strPage});
+    ASSERT_EQ(0, r.nExit) << r.strErr;
+    std::string html;
+    ASSERT_TRUE(zskin::ReadFileText(strPage, html));
+    EXPECT_NE(html.find("40&times;1661992959, 0 frames"), std::string::npos);
+    const std::regex strip(
+        "every frame of walk\" src=\"[^\"]*\" width=\"(\\d+)\" height=\"(\\d+)\"");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(html, m, strip));
+    EXPECT_EQ("42", m[1].str());
+    EXPECT_EQ("162", m[2].str());
 }

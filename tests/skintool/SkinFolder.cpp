@@ -180,6 +180,17 @@ const std::vector<RefusalCase>& RefusalCases()
          "device in place of any file of that name, whatever its extension; call the picture "
          "Nul-picture instead",
          PlayerEffect::Wrong},
+        // A name in a code page, as an old editor saves it.
+        {"PictureNameNotUtf8",
+         [](SKINFILES& f)
+         {
+             f.texts["main.conf"] = Replace(MAIN, "Pic=\"rest,", "Pic=\"r\xE9st,");
+             f.texts["menu.conf"] = Replace(MENU, "=\"rest\"", "=\"r\xE9st\"");
+         },
+         "main.conf", 8,
+         "the name \"r\xE9st\" cannot name an image file: it is not UTF-8 text, in which the "
+         "tool names files",
+         PlayerEffect::Wrong},
         {"ZeroWidth",
          [](SKINFILES& f)
          { f.texts["main.conf"] = Replace(MAIN, ",,,,,32,32,200", ",,,,,0,32,200"); },

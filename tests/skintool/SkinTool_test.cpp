@@ -618,7 +618,8 @@ bool NothingBeside(const std::string& strDir)
 }
 
 // A picture whose name cannot name its image (a device, a character no file
-// name holds) stops unpack, which then leaves nothing: no folder, no
+// name holds, bytes that are no UTF-8 and would name a file of stand-in
+// characters) stops unpack, which then leaves nothing: no folder, no
 // temporary one beside it, no parent folder it made, and a folder given
 // with --force as it was.
 TEST(Unpack, AnUnsafePictureNameLeavesNothing)
@@ -626,7 +627,8 @@ TEST(Unpack, AnUnsafePictureNameLeavesNothing)
     const std::string strDir = TestPath("unsafe-unpack");
     CreateDirectoryA(strDir.c_str(), nullptr);
     int i = 0;
-    for (const char* pName : {"com1", "NUL", "aux.txt", "lpt\xC2\xB9", "a*b", "a:b"})
+    for (const char* pName :
+         {"com1", "NUL", "aux.txt", "lpt\xC2\xB9", "a*b", "a:b", "a\xFF", "\xC3(walk"})
     {
         const std::string strExe =
             CharacterWithPicture(strDir + "\\unsafe" + std::to_string(i++) + ".exe", pName);
@@ -634,7 +636,8 @@ TEST(Unpack, AnUnsafePictureNameLeavesNothing)
         const std::string strOut = strDir + "\\new\\out";
         const TOOLRUN r = RunTool({"unpack", strExe, "-o", strOut});
         EXPECT_EQ(1, r.nExit) << pName;
-        EXPECT_NE(std::string::npos, r.strErr.find(std::string("the picture's name \"") + pName))
+        EXPECT_NE(std::string::npos,
+                  r.strErr.find("the picture's name \"" + zskin::Printable(pName)))
             << r.strErr;
         EXPECT_NE(std::string::npos, r.strErr.find("nothing written")) << r.strErr;
         EXPECT_FALSE(Exists(strDir + "\\new")) << pName;

@@ -1,6 +1,7 @@
 // What the tool says about hostile or damaged input: the file that ran the
 // tool out of memory, a picture past the player's ceilings told from its
-// header, every pose's size, a GIF cut short or of no pixels, anchors and
+// header, every pose's size, a PNG of a bit depth its colour type does not
+// allow, a picture of nothing, a GIF cut short or of no pixels, anchors and
 // steps far outside any screen, a NUL byte in a menu caption, a Fullscreen
 // value the player cannot use, and bytes of the input shown escaped, never
 // as raw control characters, in every message.
@@ -185,6 +186,21 @@ std::string Poses(const std::string& strName, const std::string& strWalkPose, in
     return strDir;
 }
 
+// The set of Poses() with its standing pose's PNG given nDepth bits a
+// sample in its header, its RGBA type and its rows kept.
+std::string PosesOfDepth(const std::string& strName, std::uint8_t nDepth)
+{
+    const std::string strDir = Poses(strName, "ImageAnchor=\"64,128\" Velocity=\"-2,0\"");
+    const std::string strPng = strDir + "\\img\\shime1.png";
+    std::vector<unsigned char> png = ReadWholeFile(strPng);
+    png[24] = nDepth;
+    const std::uint32_t crc = Crc(png.data() + 12, 17);
+    for (int k = 0; k < 4; ++k)
+        png[29 + k] = std::uint8_t(crc >> (24 - 8 * k));
+    WriteWholeFile(strPng, png);
+    return strDir;
+}
+
 TESTGIF Blinks(int nFrames)
 {
     TESTGIF g;
@@ -245,6 +261,19 @@ const std::vector<MessageCase>& MessageCases()
         {"LaterPoseTooLarge",
          [] { return Import(Poses("bigpose", "ImageAnchor=\"64,128\" Velocity=\"-2,0\"", 1100)); },
          1, "shime2.png: is 1100x1100; a pose is at most 1024 pixels a side"},
+        {"PoseOfTwoBitsForRgba", [] { return Import(PosesOfDepth("twobits", 2)); }, 1,
+         "shime1.png: is no valid PNG: its header gives 2 bits a sample for colour type 6 (RGB "
+         "with alpha), which PNG allows only 8 or 16"},
+        {"StandingPoseOfNothing",
+         []
+         {
+             const std::string strDir = Poses("blank", "ImageAnchor=\"64,128\" Velocity=\"-2,0\"");
+             WritePicture(strDir + "\\img\\shime1.png", zskin::RGBAIMAGE(128, 128));
+             return Import(strDir);
+         },
+         1,
+         "picture stand (action Stand: shime1.png): has no visible pixel (alpha 128 or more) in "
+         "any frame"},
         {"GifCutInAFrame", [] { return Import(Pony("cutgif", CutInThirdFrame())); }, 1,
          "a.gif: is cut short: its data ends inside frame 3, after 2 whole frames"},
         {"GifWithoutItsEndMark",

@@ -173,7 +173,7 @@ int Unpack(const std::vector<std::string>& args, std::ostream& out, std::ostream
         const fs::path png = PathOf(p.strName + ".png");
         if (!strError.empty() || !WritePng(Utf8(temp / png), strip, strError))
         {
-            err << Shown(dir / png) << ": error: " << strError << "\n";
+            err << Shown(dir / png) << ": error: " << Printable(strError) << "\n";
             nResult = 1;
             continue;
         }

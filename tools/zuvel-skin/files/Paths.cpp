@@ -4,6 +4,7 @@
 #include "util/ModulePath.h"
 #include "util/RelativeName.h"
 #include "util/SystemEntry.h"
+#include "util/TextCoding.h"
 
 #include <windows.h>
 
@@ -233,6 +234,11 @@ std::string FileNameFault(const std::string& strName)
     if (NamesADevice(strName))
         return "is a device name: Windows opens the device in place of any file of that name, "
                "whatever its extension";
+    // File names are read as UTF-8: bytes that are none would become
+    // stand-in characters, and another name's file could be taken.
+    if (SoundUtf8Length(strName.data(), DWORD(strName.size())) != strName.size())
+        return "is not UTF-8 text, in which the tool names files: its image would be looked "
+               "for under another name";
     return std::string();
 }
 

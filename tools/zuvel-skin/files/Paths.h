@@ -49,7 +49,8 @@ bool NamesADevice(const std::string& strName);
 // gets "-picture", so com1 becomes com1-picture; any other stays as it is.
 std::string NonDeviceName(const std::string& strName);
 // Why a picture's name cannot name its image file (NAME.png in a folder):
-// a character no file name holds, or a device name; empty when it can.
+// a character no file name holds, a device name, or bytes that are no UTF-8;
+// empty when it can.
 std::string FileNameFault(const std::string& strName);
 
 // The system's text for an error code, without a line end.

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 namespace zskin
 {
@@ -67,9 +68,21 @@ std::string Unreadable(const char* pWhat, const std::vector<std::uint8_t>& data)
     return s + sz + "; save it as PNG or GIF";
 }
 
+// A size whose bytes a 32-bit size cannot count is more memory than there
+// is: refused as such, never allocated short.
+std::size_t PixelBytes(int w, int h)
+{
+    if (w < 0 || h < 0)
+        throw std::length_error("an image of " + std::to_string(w) + "x" + std::to_string(h));
+    const unsigned long long n = 4ull * std::uint32_t(w) * std::uint32_t(h);
+    if (n > std::vector<std::uint8_t>().max_size())
+        throw std::bad_alloc();
+    return std::size_t(n);
+}
+
 } // namespace
 
-RGBAIMAGE::RGBAIMAGE(int w, int h) : nWidth(w), nHeight(h), pixels(std::size_t(w) * h * 4, 0) {}
+RGBAIMAGE::RGBAIMAGE(int w, int h) : nWidth(w), nHeight(h), pixels(PixelBytes(w, h), 0) {}
 
 std::uint32_t RGBAIMAGE::Rgb(int x, int y) const
 {
@@ -79,6 +92,8 @@ std::uint32_t RGBAIMAGE::Rgb(int x, int y) const
 
 void RGBAIMAGE::Set(int x, int y, std::uint32_t rgb, std::uint8_t alpha)
 {
+    if (x < 0 || y < 0 || x >= nWidth || y >= nHeight)
+        return;
     std::uint8_t* p = At(x, y);
     p[0] = std::uint8_t(rgb >> 16);
     p[1] = std::uint8_t(rgb >> 8);
@@ -249,6 +264,44 @@ bool PngSize(const std::vector<std::uint8_t>& data, unsigned long& w, unsigned l
     return true;
 }
 
+// The bit depths PNG allows each colour type; stb_image reads any of 1 to
+// 16 bits with any type, and a depth the type does not allow comes out as
+// something else than the author saw, often nothing visible.
+bool PngDepthAllowed(const std::vector<std::uint8_t>& data, std::string& strError)
+{
+    if (data.size() < 26 || std::memcmp(data.data() + 12, "IHDR", 4) != 0)
+        return true;
+    struct COLOURTYPE
+    {
+        unsigned nType;
+        const char* pName;
+        unsigned nDepths; // bit n: n bits a sample allowed
+        const char* pDepths;
+    };
+    static const COLOURTYPE TYPES[] = {
+        {0, "grey", 0x10116, "1, 2, 4, 8 or 16"},
+        {2, "RGB", 0x10100, "8 or 16"},
+        {3, "palette", 0x00116, "1, 2, 4 or 8"},
+        {4, "grey with alpha", 0x10100, "8 or 16"},
+        {6, "RGB with alpha", 0x10100, "8 or 16"},
+    };
+    const unsigned nDepth = data[24], nType = data[25];
+    for (const COLOURTYPE& t : TYPES)
+        if (t.nType == nType)
+        {
+            if (nDepth < 17 && (t.nDepths >> nDepth & 1))
+                return true;
+            strError = "is no valid PNG: its header gives " + std::to_string(nDepth) +
+                       " bits a sample for colour type " + std::to_string(nType) + " (" + t.pName +
+                       "), which PNG allows only " + t.pDepths +
+                       "; save it again with a paint program";
+            return false;
+        }
+    strError = "is no valid PNG: its header gives colour type " + std::to_string(nType) +
+               ", which PNG does not have";
+    return false;
+}
+
 bool LoadGif(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError,
              int nMaxFrames, std::string& strWhat, unsigned long long& nBytes)
 {
@@ -294,6 +347,8 @@ bool LoadGif(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string&
 bool LoadPng(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError,
              std::string& strWhat, unsigned long long& nBytes)
 {
+    if (!PngDepthAllowed(data, strError))
+        return false;
     unsigned long w = 0, h = 0;
     if (PngSize(data, w, h))
     {

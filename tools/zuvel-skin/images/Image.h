@@ -16,6 +16,7 @@ struct RGBAIMAGE
     std::vector<std::uint8_t> pixels; // 4 bytes a pixel: R, G, B, A
 
     RGBAIMAGE() = default;
+    // Transparent black; std::bad_alloc for a size whose bytes no memory holds.
     RGBAIMAGE(int w, int h);
     std::uint8_t* At(int x, int y) { return &pixels[(std::size_t(y) * nWidth + x) * 4]; }
     const std::uint8_t* At(int x, int y) const
@@ -24,6 +25,7 @@ struct RGBAIMAGE
     }
     // 0xRRGGBB
     std::uint32_t Rgb(int x, int y) const;
+    // Nothing outside the image.
     void Set(int x, int y, std::uint32_t rgb, std::uint8_t alpha);
     // Copies src with its top-left corner at (x, y), clipped.
     void Paste(const RGBAIMAGE& src, int x, int y);

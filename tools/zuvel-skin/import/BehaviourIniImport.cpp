@@ -202,6 +202,7 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
                    false;
         if (!image.strWarning.empty())
             report.Warning(Shown(gif) + ": " + image.strWarning);
+        p.strFrom = Shown(gif);
         for (int i = 0; i < image.nFrames; ++i)
         {
             p.frames.push_back(

@@ -23,6 +23,16 @@ const int TIMING_TOLERANCE_MS = 10, TICK_MS = 10;
 const std::size_t MAX_CHOICES = 16;
 const int MAX_WEIGHT = 1000;
 
+// Build's rule: a pixel of alpha 128 or more is drawn.
+bool ShowsAnything(const IMPORTPICTURE& p)
+{
+    for (const RGBAIMAGE& f : p.frames)
+        for (std::size_t i = 3; i < f.pixels.size(); i += 4)
+            if (f.pixels[i] >= 128)
+                return true;
+    return false;
+}
+
 // A step of whole pixels: a fractional step and its interval are both
 // multiplied until the step is whole, or the step is rounded.
 void WholeStep(double dStep, int nInterval, int& nStep, int& nOutInterval)
@@ -322,6 +332,14 @@ bool CImportedSkin::Write(const fs::path& dir, CImportReport& report, std::strin
     const IMPORTPICTURE m = MainPicture();
     if (!m.frames.empty())
         all.push_back(&m);
+    // A picture of nothing would be a folder build refuses.
+    for (const IMPORTPICTURE* p : all)
+        if (!ShowsAnything(*p))
+            return strError = "picture " + p->strName +
+                              (p->strFrom.empty() ? "" : " (" + p->strFrom + ")") +
+                              ": has no visible pixel (alpha 128 or more) in any frame: the "
+                              "player would show it as a plain rectangle",
+                   false;
     for (const IMPORTPICTURE* p : all)
     {
         if (CConsoleStop::Requested())

@@ -34,6 +34,7 @@ struct IMPORTPICTURE
     int nIntervalMs = 0;           // milliseconds a move; 0 stands
     int nAngle = 0;                // 0 right, 90 up, 180 left, 270 down
     std::vector<IMPORTCHOICE> next;
+    std::string strFrom; // what it was made of, for messages: "action Stand: shime1.png"
 };
 
 // One delay for a picture's frames and how often each frame repeats.

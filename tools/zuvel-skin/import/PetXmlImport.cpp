@@ -194,6 +194,7 @@ void CPetXmlImport::MakePicture(const ANIMATION& a, CImportedSkin& skin,
 {
     IMPORTPICTURE p;
     p.strName = a.strPicture;
+    p.strFrom = "animation " + a.strName;
     for (int f : a.frames)
     {
         p.frames.push_back(

@@ -23,7 +23,7 @@ namespace
 // pixels a tick.
 const int TICK_MS = 40;
 const int POSES = 46;
-// Every frame is a copy of the first pose's size, and every pose is held in
+// Every frame is as large as the largest pose, and every pose is held in
 // memory: far above the 128 x 128 of a set, and a bound on what a hostile
 // set can make the tool hold.
 const int MAX_POSE_SIDE = 1024;
@@ -541,18 +541,42 @@ bool CPoseSetImport::PoseFrames(const ACTION& action, bool bFeet, IMPORTPICTURE&
     return true;
 }
 
+const CPoseSetImport::ACTION* CPoseSetImport::RoleAction(std::size_t nRole,
+                                                         std::string& strName) const
+{
+    for (const char* n : ROLES[nRole].actionNames)
+        if (const ACTION* pAction = Resolve(n))
+            return strName = n, pAction;
+    return nullptr;
+}
+
+// Poses of another size than the first are not cut: every frame is as wide
+// and as high as the largest pose a picture shows.
+bool CPoseSetImport::WidenToPoses(std::string& strError)
+{
+    for (std::size_t i = 0; i < sizeof ROLES / sizeof ROLES[0]; ++i)
+    {
+        std::string strName;
+        if (const ACTION* pAction = RoleAction(i, strName))
+            for (const POSE& pose : pAction->poses)
+            {
+                RGBAIMAGE image;
+                if (LoadPose(pose.strImage, image, strError))
+                    nImageW = std::max(nImageW, image.nWidth),
+                    nImageH = std::max(nImageH, image.nHeight);
+                else if (!strError.empty())
+                    return false;
+            }
+    }
+    return true;
+}
+
 bool CPoseSetImport::MakePicture(std::size_t nRole, CImportedSkin& skin, CImportReport& report,
                                  std::string& strError)
 {
     const ROLE& role = ROLES[nRole];
-    const ACTION* pAction = nullptr;
     std::string strActionName;
-    for (const char* n : role.actionNames)
-        if ((pAction = Resolve(n)) != nullptr)
-        {
-            strActionName = n;
-            break;
-        }
+    const ACTION* pAction = RoleAction(nRole, strActionName);
     if (!pAction)
     {
         report.Missing(std::string("no action for the ") + role.pPicture + " picture (" +
@@ -573,6 +597,7 @@ bool CPoseSetImport::MakePicture(std::size_t nRole, CImportedSkin& skin, CImport
                        " picture: none of its poses is there (" + pAction->strName + ")");
         return true;
     }
+    pic.strFrom = "action " + pAction->strName + ": " + strPoses;
     const std::string strMove = SetMovement(role.kind, *pAction, pic);
     SetShowTime(role.kind, *pAction, pic, report);
     const FRAMETIMING t = CImportedSkin::Timing(pic);
@@ -676,6 +701,8 @@ bool CPoseSetImport::MakePictures(CImportedSkin& skin, CImportReport& report, st
     // The standing pose's anchor is where the feet stay in every picture.
     if (const ACTION* pStand = Resolve("stand"))
         nRefX = pStand->poses.front().ax, nRefY = pStand->poses.front().ay;
+    if (!WidenToPoses(strError))
+        return false;
     for (std::size_t i = 0; i < sizeof ROLES / sizeof ROLES[0]; ++i)
         if (!MakePicture(i, skin, report, strError))
             return false;
@@ -744,7 +771,8 @@ bool CPoseSetImport::Import(const fs::path& dir, CImportedSkin& skin, CImportRep
     poseDir = PoseFolder(dir);
     if (poseDir.empty())
         return strError = Shown(dir) + ": holds no numbered poses (shime1.png ...)", false;
-    // The size of the set: that of its first pose there.
+    // The size of the set, for its expressions: that of its first pose
+    // there. Its pictures widen it to their largest pose.
     std::error_code ec;
     for (int n = 1; n <= POSES; ++n)
     {

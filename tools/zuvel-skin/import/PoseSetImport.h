@@ -64,6 +64,9 @@ private:
     const ACTION* Resolve(const std::string& strName, int nDepth = 0) const;
     bool LoadPose(const std::string& strImage, RGBAIMAGE& out, std::string& strError);
     bool MakePictures(CImportedSkin& skin, CImportReport& report, std::string& strError);
+    // The action of ROLES[nRole] and the name it was found by; null without one.
+    const ACTION* RoleAction(std::size_t nRole, std::string& strName) const;
+    bool WidenToPoses(std::string& strError);
     // The picture of ROLES[nRole]; true without one when the set has no
     // action or pose for it (the report says so).
     bool MakePicture(std::size_t nRole, CImportedSkin& skin, CImportReport& report,

@@ -113,11 +113,28 @@ long ListIndex(const PICTUREVIEW& p)
                : -1;
 }
 
-// The frames side by side, each in a cell one pixel wider on every side
-// for its outline.
+// A cell: a frame with a pixel more on every side for its outline.
+struct CELL
+{
+    int w, h;
+};
+
+// The frames the player cut are within its ceilings; a picture it did not
+// load has only the size its entry asks, which may be any number: its empty
+// cell is drawn at most as large as a picture is shown.
+CELL CellOf(const PICTUREVIEW& p)
+{
+    if (!p.frames.empty())
+        return {int(p.nWidth) + 2, int(p.nHeight) + 2};
+    const auto side = [](long n)
+    { return int(std::min<long>(std::max<long>(n, 0), SHOW_MAX)) + 2; };
+    return {side(p.nWidth), side(p.nHeight)};
+}
+
+// The frames side by side, each in its cell.
 RGBAIMAGE CellStrip(const PICTUREVIEW& p)
 {
-    const int cw = p.nWidth + 2, ch = p.nHeight + 2;
+    const int cw = CellOf(p).w, ch = CellOf(p).h;
     const int n = std::max<int>(1, int(p.frames.size()));
     RGBAIMAGE strip(cw * n, ch);
     for (int y = 0; y < ch; ++y)
@@ -130,7 +147,7 @@ RGBAIMAGE CellStrip(const PICTUREVIEW& p)
 
 int ScaleOf(const PICTUREVIEW& p)
 {
-    const int nLarger = std::max<int>(1, std::max(p.nWidth, p.nHeight));
+    const int nLarger = std::max(1, std::max(CellOf(p).w, CellOf(p).h) - 2);
     return std::max(1, std::min(4, SHOW_MAX / nLarger));
 }
 
@@ -139,7 +156,7 @@ std::string PictureCard(const PICTUREVIEW& p, const std::string& strWords, std::
 {
     const RGBAIMAGE strip = CellStrip(p);
     const std::string uri = PngUri(strip);
-    const int k = ScaleOf(p), cw = p.nWidth + 2, ch = p.nHeight + 2;
+    const int k = ScaleOf(p), cw = CellOf(p).w, ch = CellOf(p).h;
     const std::size_t n = std::max<std::size_t>(1, p.frames.size());
     std::string s = "<section class=\"card\" id=\"picture-" + std::to_string(i) + "\">\n";
     s += "<h3>" + Escape(p.strName) + " <small>" + Escape(p.strRole) + ", " +
@@ -275,7 +292,7 @@ std::string CGraph::Node(std::size_t i, double x, double y) const
          std::to_string(NODE - 2 * BAND) + "\" fill=\"#FFFFFF\"/>";
     if (!p.frames.empty())
     {
-        RGBAIMAGE cell = CellStrip(p).Crop(0, 0, p.nWidth + 2, p.nHeight + 2);
+        RGBAIMAGE cell = CellStrip(p).Crop(0, 0, CellOf(p).w, CellOf(p).h);
         const double k = std::min(1.0 * THUMB / cell.nWidth, 1.0 * THUMB / cell.nHeight);
         const double w = cell.nWidth * k, h = cell.nHeight * k;
         s += "<image x=\"" + Num(x - w / 2) + "\" y=\"" + Num(y - h / 2) + "\" width=\"" + Num(w) +

@@ -9,6 +9,7 @@
 #include "skin/PicConfig.h"
 #include "skin/TextScanner.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zskin
@@ -45,11 +46,30 @@ public:
     bool bFaulted = false;
 };
 
+// Alpha from the region's rectangles: asking for each pixel took seconds
+// for a frame of a million pixels.
 void ApplyRegion(HRGN hRgn, RGBAIMAGE& frame)
 {
-    for (int y = 0; y < frame.nHeight; ++y)
-        for (int x = 0; x < frame.nWidth; ++x)
-            frame.At(x, y)[3] = PtInRegion(hRgn, x, y) ? 255 : 0;
+    for (std::size_t i = 3; i < frame.pixels.size(); i += 4)
+        frame.pixels[i] = 0;
+    const DWORD dwSize = GetRegionData(hRgn, 0, nullptr);
+    std::vector<DWORD> data((dwSize + sizeof(DWORD) - 1) / sizeof(DWORD) + 1);
+    RGNDATA* pData = reinterpret_cast<RGNDATA*>(data.data());
+    if (!dwSize || GetRegionData(hRgn, dwSize, pData) == 0)
+    {
+        for (int y = 0; y < frame.nHeight; ++y)
+            for (int x = 0; x < frame.nWidth; ++x)
+                frame.At(x, y)[3] = PtInRegion(hRgn, x, y) ? 255 : 0;
+        return;
+    }
+    const RECT* pRects = reinterpret_cast<const RECT*>(pData->Buffer);
+    for (DWORD i = 0; i < pData->rdh.nCount; ++i)
+    {
+        const RECT& r = pRects[i];
+        for (LONG y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, frame.nHeight); ++y)
+            for (LONG x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, frame.nWidth); ++x)
+                frame.At(int(x), int(y))[3] = 255;
+    }
 }
 
 std::vector<long> OutlineCounts(const SKINBLOB& shape, DWORD dwFrames)
@@ -266,7 +286,11 @@ bool DibToRgba(const unsigned char* p, unsigned long dwSize, RGBAIMAGE& out)
     const bool bTopDown = nHeight < 0;
     if (bTopDown)
         nHeight = -nHeight;
-    if (nWidth <= 0 || nHeight <= 0 || nWidth > 65535 || nHeight > 65535)
+    // Bounded as build bounds what it writes: at 8 bits a pixel, the least
+    // it stores, a picture within the player's ceiling has at most
+    // MAX_PICTURE_BYTES pixels, in any shape (a strip of 256 frames is wide,
+    // a frame may be 1 x 200000).
+    if (nWidth <= 0 || nHeight <= 0 || ULONGLONG(nWidth) * ULONGLONG(nHeight) > MAX_PICTURE_BYTES)
         return false;
     if (wBits <= 8 && dwColours == 0)
         dwColours = 1u << wBits;
