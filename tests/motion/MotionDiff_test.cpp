@@ -227,13 +227,21 @@ TEST_P(MotionDiff, SameOnEveryTick)
     // The sessions show what they are for.
     EXPECT_GT(nDrags, 0);
     if (view.desktop.bFloor)
+    {
         EXPECT_GT(nFalls, 0);
+    }
     if (view.behave.nClimbPic >= 0)
+    {
         EXPECT_GT(nClimbs, 0);
+    }
     if (view.behave.nHangPic >= 0)
+    {
         EXPECT_GT(nHangs, 0);
+    }
     if (view.desktop.nChasePic >= 0)
+    {
         EXPECT_GT(nChases, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, MotionDiff, testing::ValuesIn(Sessions()),
