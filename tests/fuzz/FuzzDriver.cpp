@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <stdio.h>
 #include <stdlib.h>
+#include <new>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -507,7 +508,16 @@ void CParent::Ended(LANE& lane, OUTCOME outcome, const std::string& strDetail, L
     }
     else
         ++tally.nFindings;
-    Keep(outcome, ULONG(nAt), strDetail);
+    // Making the input again to keep it must not end the run.
+    try
+    {
+        Keep(outcome, ULONG(nAt), strDetail);
+    }
+    catch (const std::bad_alloc&)
+    {
+        printf("fuzz: %s at input %ld: %s\n      (the input could not be kept: out of memory)\n",
+               fuzz::OutcomeName(outcome), nAt, strDetail.c_str());
+    }
     lane.nNext = ULONG(nAt) + Stride();
 }
 
