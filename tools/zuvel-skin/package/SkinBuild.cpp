@@ -479,7 +479,9 @@ bool WithinCharacter(const SKINPICTURE& pic, const fs::path& path, const std::st
 {
     if (total > MAX_CHARACTER_BYTES)
         return false;
-    if (LeastStripBytes(path) <= MAX_CHARACTER_BYTES - total)
+    // One past a picture's own ceiling is refused by its header, as such.
+    const unsigned long long least = LeastStripBytes(path);
+    if (least <= MAX_CHARACTER_BYTES - total || least > MAX_PICTURE_BYTES)
         return true;
     OverCharacterCeiling(pic, strFile, report);
     total = MAX_CHARACTER_BYTES + 1ull;
