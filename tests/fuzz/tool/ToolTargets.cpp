@@ -188,6 +188,8 @@ public:
         std::string strWhy;
         if (!sandbox.Prepare(set, strWhy))
             return {OUT_LOST, strWhy};
+        if (inject == CLoadBench::INJECT_OOM)
+            throw std::bad_alloc();
         RESULT r = RunSet(set);
         if (inject == CLoadBench::INJECT_OUTSIDE)
             WriteFileText(sandbox.Out() + "-stray.txt", "written beside the output folder");
