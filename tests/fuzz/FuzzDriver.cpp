@@ -4,7 +4,7 @@
 //   fuzz_driver [--seed N|random] [--count N | --minutes M] [--jobs N]
 //               [--shard K/N] [--findings DIR] [--watchdog SECONDS] [--no-demo]
 //               [--targets all|player,import,xml,ini,preview]
-//               [--inject crash|fatal|alert|hang|leak|slow|outside|unbuilt@INPUT]...
+//               [--inject crash|fatal|alert|hang|leak|slow|outside|unbuilt|oom@INPUT]...
 //               [--slow SECONDS]
 //   fuzz_driver --replay FILE [--repeat N]   one input (a package, a whole
 //                                            character exe, a sparse package
@@ -42,6 +42,7 @@
 #include <algorithm>
 #include <stdio.h>
 #include <stdlib.h>
+#include <new>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -100,10 +101,10 @@ struct OPTIONS
 
 bool ParseInject(const std::string& v, OPTIONS& o)
 {
-    static const char* const kinds[] = {"",     "crash", "fatal",   "alert",  "hang",
-                                        "leak", "slow",  "outside", "unbuilt"};
+    static const char* const kinds[] = {"",     "crash", "fatal",   "alert",   "hang",
+                                        "leak", "slow",  "outside", "unbuilt", "oom"};
     const std::string::size_type at = v.find('@');
-    for (int k = 1; k < 9 && at != std::string::npos; ++k)
+    for (int k = 1; k < 10 && at != std::string::npos; ++k)
         if (v.compare(0, at, kinds[k]) == 0)
         {
             o.injects.push_back(
@@ -507,7 +508,16 @@ void CParent::Ended(LANE& lane, OUTCOME outcome, const std::string& strDetail, L
     }
     else
         ++tally.nFindings;
-    Keep(outcome, ULONG(nAt), strDetail);
+    // Making the input again to keep it must not end the run.
+    try
+    {
+        Keep(outcome, ULONG(nAt), strDetail);
+    }
+    catch (const std::bad_alloc&)
+    {
+        printf("fuzz: %s at input %ld: %s\n      (the input could not be kept: out of memory)\n",
+               fuzz::OutcomeName(outcome), nAt, strDetail.c_str());
+    }
     lane.nNext = ULONG(nAt) + Stride();
 }
 
@@ -938,7 +948,7 @@ int main(int argc, char** argv)
             "                   [--shard K/N] [--findings DIR] [--watchdog SECONDS] [--no-demo]\n"
             "                   [--targets all|player,import,xml,ini,preview]\n"
             "                   [--inject "
-            "crash|fatal|alert|hang|leak|slow|outside|unbuilt@INPUT]...\n"
+            "crash|fatal|alert|hang|leak|slow|outside|unbuilt|oom@INPUT]...\n"
             "                   [--slow SECONDS]\n"
             "       fuzz_driver --replay FILE [--repeat N]\n"
             "       fuzz_driver --write-seeds DIR\n");

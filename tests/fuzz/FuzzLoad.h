@@ -52,6 +52,7 @@ public:
         // The skin tool's targets only.
         INJECT_OUTSIDE, // a file written beside the output folder
         INJECT_UNBUILT, // what the tool wrote spoilt before build takes it
+        INJECT_OOM,     // an allocation failing in the target's own work
     };
     void InjectNext(INJECT fault)
     {

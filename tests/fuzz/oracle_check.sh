@@ -52,11 +52,13 @@ expect 'ended by a fatal guard [1-9][0-9]* .*findings 5$'
 here=$(cd "$(dirname "$0")" && pwd)
 n=$(grep -l '^ZUVELFUZZ1 import$' "$here"/regressions/*.fuzz 2>/dev/null | wc -l)
 run 1 --seed 1 --count 1 --no-demo --targets import \
-    --inject "unbuilt@$((n + 1))" --inject "outside@$((n + 2))" --inject "crash@$((n + 3))"
+    --inject oom@1 --inject "unbuilt@$((n + 1))" --inject "outside@$((n + 2))" \
+    --inject "crash@$((n + 3))"
+expect "^fuzz: lost at input 1: the fuzz target ran out of memory outside the tool"
 expect "^fuzz: unbuilt at input $((n + 1)): import ended 0, and build refuses what it wrote"
 expect "^fuzz: outside at input $((n + 2)): written into the box beside the output folder: .*out-stray.txt"
 expect "^fuzz: crash at input $((n + 3)): exception C0000005"
 expect ": $((n + 4)) inputs "
-expect 'findings 3$'
+expect 'findings 4$'
 [ "$fail" = 0 ] && echo "oracle_check: every oracle answered"
 exit "$fail"

@@ -133,6 +133,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniCompiles, testing::ValuesIn(COMPILE_CASES),
                          [](const testing::TestParamInfo<CompileCase>& i)
                          { return std::string(i.param.pName); });
 
+// A PNG's frame size comes from its header, not from decoding it: one large
+// image shown by many pictures was decoded again for each, for minutes. A
+// PNG cut after its header shows that nothing more is read.
+TEST(FriendlyIni, FrameSizeFromThePngHeader)
+{
+    const std::string strDir = MakeSkinDir("ini-png-header", {}, Images());
+    const std::string strPng = strDir + "\\walk.png";
+    std::string strError;
+    ASSERT_TRUE(zskin::WritePng(strPng, zskin::RGBAIMAGE(64, 16), strError)) << strError;
+    std::vector<unsigned char> png = ReadWholeFile(strPng);
+    png.resize(33); // the signature and the header chunk
+    ASSERT_TRUE(WriteWholeFile(strPng, png));
+    zskin::CFriendlyIni ini;
+    zskin::CReport report;
+    EXPECT_TRUE(ini.Compile("[picture walk]\nframes = 2\n", strDir, report)) << Report(report);
+    EXPECT_NE(std::string::npos, ini.MainText().find("Pic=\"walk,,,,,32,16,")) << ini.MainText();
+}
+
 struct IniFaultCase
 {
     const char* pName;

@@ -1,10 +1,11 @@
 // What the tool says about hostile or damaged input: the file that ran the
 // tool out of memory, a picture past the player's ceilings told from its
 // header, every pose's size, a PNG of a bit depth its colour type does not
-// allow, a picture of nothing, a GIF cut short or of no pixels, anchors and
-// steps far outside any screen, a NUL byte in a menu caption, a Fullscreen
-// value the player cannot use, and bytes of the input shown escaped, never
-// as raw control characters, in every message.
+// allow, a picture of nothing, a GIF cut short or of no pixels, a behaviour
+// picture larger than any screen, anchors and steps far outside any screen,
+// a NUL byte in a menu caption, a Fullscreen value the player cannot use,
+// and bytes of the input shown escaped, never as raw control characters,
+// in every message.
 #include "SkinFolder.h"
 #include "TestGif.h"
 
@@ -293,6 +294,10 @@ const std::vector<MessageCase>& MessageCases()
              return Import(Pony("nopixels", EncodeGif(g)));
          },
          1, "a.gif: is a GIF of 0x0 pixels: it shows nothing"},
+        {"BehaviourPictureTallerThanAnyScreen",
+         [] { return Import(Pony("tallgif", BlackPng(1, 200000))); }, 1,
+         "a.gif: its frames are 1x200000 pixels; a behaviour's picture takes at most 8192 "
+         "pixels a side"},
         {"AnchorFarOutside",
          [] { return Import(Poses("anchor", "ImageAnchor=\"100000,128\" Velocity=\"-2,0\"")); }, 0,
          "action Walk: the anchor 100000,128 of shime2.png lies far outside any screen; held "

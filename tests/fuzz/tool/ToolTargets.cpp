@@ -14,6 +14,7 @@
 #include "Mutator.h"
 
 #include <cstring>
+#include <new>
 #include <set>
 #include <sstream>
 #include <windows.h>
@@ -158,17 +159,37 @@ public:
         return true;
     }
 
+    // Out of memory in the target's own work (the files unpacked and
+    // written, the character read back) is the input's outcome: the child
+    // must go on with the next input.
     RESULT Run(const SPARSEPACKAGE& input, LONG) override
+    {
+        char szCurrent[MAX_PATH];
+        GetCurrentDirectoryA(MAX_PATH, szCurrent);
+        try
+        {
+            return RunInSandbox(input, szCurrent);
+        }
+        catch (const std::bad_alloc&)
+        {
+            inject = CLoadBench::INJECT_NONE;
+            SetCurrentDirectoryA(szCurrent);
+            RestoreHooks();
+            return {OUT_LOST, std::string("the fuzz target ran out of memory outside the tool")};
+        }
+    }
+
+    RESULT RunInSandbox(const SPARSEPACKAGE& input, const char* szCurrent)
     {
         FILESET set;
         if (!UnpackFileSet(input.bytes, set))
             return {OUT_LOST, "the input is no file set"};
         Complete(set);
         std::string strWhy;
-        char szCurrent[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, szCurrent);
         if (!sandbox.Prepare(set, strWhy))
             return {OUT_LOST, strWhy};
+        if (inject == CLoadBench::INJECT_OOM)
+            throw std::bad_alloc();
         RESULT r = RunSet(set);
         if (inject == CLoadBench::INJECT_OUTSIDE)
             WriteFileText(sandbox.Out() + "-stray.txt", "written beside the output folder");

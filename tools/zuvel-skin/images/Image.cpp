@@ -451,4 +451,18 @@ std::string OtherFormatNote(const std::string& strDir, const std::string& strNam
     return std::string();
 }
 
+bool ReadPngSize(const std::string& strPath, int& nWidth, int& nHeight)
+{
+    static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> head;
+    std::string strError;
+    unsigned long w = 0, h = 0;
+    if (!ReadFileHead(strPath, 32, head) || head.size() < 26 ||
+        !std::equal(signature, signature + 8, head.begin()) || !PngSize(head, w, h) ||
+        !PngDepthAllowed(head, strError) || !w || !h || !WithinPlayer(w, h, "", strError))
+        return false;
+    nWidth = int(w), nHeight = int(h);
+    return true;
+}
+
 } // namespace zskin

@@ -54,6 +54,9 @@ bool LoadImageFile(const std::string& strPath, IMAGEFILE& out, std::string& strE
 // The same from bytes already read (a picture carried inside another file).
 bool LoadImageData(const std::vector<std::uint8_t>& data, IMAGEFILE& out, std::string& strError,
                    int nMaxFrames = 0);
+// A PNG's size from its header alone, without decoding it: false for
+// anything else, and for a header that decoding would refuse.
+bool ReadPngSize(const std::string& strPath, int& nWidth, int& nHeight);
 bool WritePng(const std::string& strPath, const RGBAIMAGE& image, std::string& strError);
 // PNG or GIF by the file's first bytes, whatever its name.
 bool IsImageData(const std::vector<std::uint8_t>& data);

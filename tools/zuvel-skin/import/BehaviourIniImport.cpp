@@ -200,6 +200,17 @@ bool CBehaviourIniImport::Import(const fs::path& file, CImportedSkin& skin, CImp
                               " frames; a behaviour's picture takes at most " +
                               std::to_string(MAX_GIF_FRAMES),
                    false;
+        // Every picture is put on a canvas as wide as the widest frame and
+        // as tall as the tallest, so one frame larger than any screen
+        // would blow up all of them.
+        if (image.nFrameWidth > MAX_SCREEN_SIDE || image.strip.nHeight > MAX_SCREEN_SIDE)
+            return strError = Shown(gif) + ": its frames are " +
+                              std::to_string(image.nFrameWidth) + "x" +
+                              std::to_string(image.strip.nHeight) +
+                              " pixels; a behaviour's picture takes at most " +
+                              std::to_string(int(MAX_SCREEN_SIDE)) +
+                              " pixels a side, more than any screen shows",
+                   false;
         if (!image.strWarning.empty())
             report.Warning(Shown(gif) + ": " + image.strWarning);
         p.strFrom = Shown(gif);

@@ -401,8 +401,12 @@ bool CFriendlyIni::CompilePicture(const SECTION& s, const std::string& strDir, s
         {
             std::error_code ec;
             const fs::path p = PathOf(strDir) / PathOf(s.strName + pExt);
-            if (!bImage && fs::is_regular_file(p, ec))
-                bImage = LoadImageFile(Utf8(p), image, strError);
+            if (bImage || !fs::is_regular_file(p, ec))
+                continue;
+            // A PNG's header gives its size: decoding it here, once more
+            // for each picture that shows it, took minutes for large ones.
+            bImage = ReadPngSize(Utf8(p), image.strip.nWidth, image.strip.nHeight) ||
+                     LoadImageFile(Utf8(p), image, strError);
         }
         const int w = bImage ? image.strip.nWidth : 1, h = bImage ? image.strip.nHeight : 1;
         int n = strFrames.empty() ? (bImage && image.bGif ? w / std::max(1, image.nFrameWidth) : 1)

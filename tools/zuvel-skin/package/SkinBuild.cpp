@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -401,50 +402,6 @@ bool IconFile(const BUILDOPTIONS& o, ICONSOURCE& icon, CReport& report)
     return true;
 }
 
-// One entry per picture, empty where its image is missing or unreadable.
-void PackPictures(const BUILDOPTIONS& o, const std::vector<SKINPICTURE>& pics,
-                  skinkit::SKINPACKAGE& pkg, std::vector<std::string>& files, ICONSOURCE& icon,
-                  CReport& report)
-{
-    const bool bIconFile = IconFile(o, icon, report);
-    for (std::size_t i = 0; i < pics.size(); ++i)
-    {
-        Progress(o, i, pics);
-        const SKINPICTURE& pic = pics[i];
-        skinkit::SKINENTRY entry;
-        fs::path path;
-        IMAGEFILE image;
-        std::string strError;
-        std::string strFile;
-        if (FindImage(o.strSkinDir, pic, path, report))
-        {
-            strFile = ImageName(path);
-            if (!LoadImageFile(Utf8(path), image, strError))
-                report.Error(PlayerEffect::Refuses, strFile, 0, strError);
-            else
-                try
-                {
-                    CheckImage(image, pic, strFile, o.bKey, o.key, report);
-                    if (!bIconFile && StartsWith(pic, pics))
-                        FirstFrameIcon(image, pic, o, icon);
-                    entry =
-                        MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
-                }
-                catch (const std::bad_alloc&)
-                {
-                    entry = skinkit::SKINENTRY();
-                    report.Error(PlayerEffect::Refuses, strFile, 0,
-                                 "cannot be packed: the tool ran out of memory for its " +
-                                     std::to_string(image.strip.nWidth) + "x" +
-                                     std::to_string(image.strip.nHeight) + " pixels");
-                }
-        }
-        pkg.entries.push_back(entry);
-        files.push_back(strFile);
-    }
-    Progress(o, pics.size(), pics);
-}
-
 std::string Megabytes(unsigned long long n)
 {
     return std::to_string((n + 1024 * 1024 - 1) / (1024 * 1024)) + " MB";
@@ -482,6 +439,103 @@ LOADEDBYTES LoadedBytes(const SKINPICTURE& pic, const skinkit::SKINENTRY& entry)
     return b;
 }
 
+void OverCharacterCeiling(const SKINPICTURE& pic, const std::string& strFile, CReport& report)
+{
+    report.Error(PlayerEffect::Refuses, strFile, 0,
+                 "with " + pic.strRole + " \"" + pic.strName +
+                     "\" the pictures need more than the player's " +
+                     Megabytes(MAX_CHARACTER_BYTES) +
+                     " for all of a character's pictures; make them smaller");
+}
+
+// The least the player holds of an image's strip, told from its header
+// (rows at 8 bits a pixel, the smallest depth build writes); 0 when the
+// header says nothing.
+unsigned long long LeastStripBytes(const fs::path& path)
+{
+    std::vector<std::uint8_t> head;
+    if (!ReadFileHead(Utf8(path), 32, head))
+        return 0;
+    unsigned long long w = 0, h = 0;
+    if (head.size() >= 24 && std::memcmp(head.data() + 12, "IHDR", 4) == 0)
+    {
+        for (int i = 0; i < 4; ++i)
+            w = w << 8 | head[16 + i], h = h << 8 | head[20 + i];
+    }
+    else if (head.size() >= 10 && std::memcmp(head.data(), "GIF8", 4) == 0)
+    {
+        w = head[6] | unsigned(head[7]) << 8;
+        h = head[8] | unsigned(head[9]) << 8;
+    }
+    return (w * 8 + 31) / 32 * 4 * h;
+}
+
+// Past the whole character's ceiling the rest is not decoded: one large
+// image shown by many pictures would be decoded again for each, for
+// minutes. The check of the ceilings names the picture that passed it
+// once decoded; this names the one whose header alone passes it.
+bool WithinCharacter(const SKINPICTURE& pic, const fs::path& path, const std::string& strFile,
+                     unsigned long long& total, CReport& report)
+{
+    if (total > MAX_CHARACTER_BYTES)
+        return false;
+    // One past a picture's own ceiling is refused by its header, as such.
+    const unsigned long long least = LeastStripBytes(path);
+    if (least <= MAX_CHARACTER_BYTES - total || least > MAX_PICTURE_BYTES)
+        return true;
+    OverCharacterCeiling(pic, strFile, report);
+    total = MAX_CHARACTER_BYTES + 1ull;
+    return false;
+}
+
+// One entry per picture, empty where its image is missing or unreadable.
+void PackPictures(const BUILDOPTIONS& o, const std::vector<SKINPICTURE>& pics,
+                  skinkit::SKINPACKAGE& pkg, std::vector<std::string>& files, ICONSOURCE& icon,
+                  CReport& report)
+{
+    const bool bIconFile = IconFile(o, icon, report);
+    unsigned long long total = 0;
+    for (std::size_t i = 0; i < pics.size(); ++i)
+    {
+        Progress(o, i, pics);
+        const SKINPICTURE& pic = pics[i];
+        skinkit::SKINENTRY entry;
+        fs::path path;
+        IMAGEFILE image;
+        std::string strError;
+        std::string strFile;
+        if (FindImage(o.strSkinDir, pic, path, report))
+        {
+            strFile = ImageName(path);
+            const bool bDecode = WithinCharacter(pic, path, strFile, total, report);
+            if (bDecode && !LoadImageFile(Utf8(path), image, strError))
+                report.Error(PlayerEffect::Refuses, strFile, 0, strError);
+            else if (bDecode)
+                try
+                {
+                    CheckImage(image, pic, strFile, o.bKey, o.key, report);
+                    if (!bIconFile && StartsWith(pic, pics))
+                        FirstFrameIcon(image, pic, o, icon);
+                    entry =
+                        MakePictureEntry(image.strip, static_cast<int>(pic.nWidth), o.bKey, o.key);
+                }
+                catch (const std::bad_alloc&)
+                {
+                    entry = skinkit::SKINENTRY();
+                    report.Error(PlayerEffect::Refuses, strFile, 0,
+                                 "cannot be packed: the tool ran out of memory for its " +
+                                     std::to_string(image.strip.nWidth) + "x" +
+                                     std::to_string(image.strip.nHeight) + " pixels");
+                }
+        }
+        const LOADEDBYTES b = LoadedBytes(pic, entry);
+        total += b.strip + b.frames;
+        pkg.entries.push_back(entry);
+        files.push_back(strFile);
+    }
+    Progress(o, pics.size(), pics);
+}
+
 // The player's ceilings, checked before anything is written so that the
 // picture past them is named.
 void CheckPlayerLimits(const std::vector<SKINPICTURE>& pics, const skinkit::SKINPACKAGE& pkg,
@@ -512,10 +566,7 @@ void CheckPlayerLimits(const std::vector<SKINPICTURE>& pics, const skinkit::SKIN
         total += b.strip + b.frames;
         if (total > MAX_CHARACTER_BYTES)
         {
-            report.Error(PlayerEffect::Refuses, strFile, 0,
-                         "with " + strWho + " the pictures need more than the player's " +
-                             Megabytes(MAX_CHARACTER_BYTES) +
-                             " for all of a character's pictures; make them smaller");
+            OverCharacterCeiling(pic, strFile, report);
             return;
         }
     }
