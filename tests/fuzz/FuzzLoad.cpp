@@ -449,6 +449,7 @@ void CLoadBench::RunInjected()
     case INJECT_SLOW:
     case INJECT_OUTSIDE:
     case INJECT_UNBUILT:
+    case INJECT_OOM:
     case INJECT_NONE:
         break;
     }
